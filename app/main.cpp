@@ -1,0 +1,6 @@
+#include "engine/platform/Log.h"
+
+int main() {
+    engine::Log::Info("Skyport");
+    return 0;
+}
