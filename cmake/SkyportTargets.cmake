@@ -20,9 +20,13 @@ endfunction()
 
 # skyport_test(<target> <folder under tests/> [DEPS libs...])
 # One test program per folder; ctest runs every test case in its own process.
+# A folder without test sources yet adds nothing.
 function(skyport_test target folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})

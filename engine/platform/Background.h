@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <stop_token>
 #include <thread>
 
@@ -14,6 +15,12 @@ namespace engine {
 // Cancellation of background work is the standard stop source and token.
 using CancellationSource = std::stop_source;
 using CancellationToken = std::stop_token;
+
+// Thrown by work that stops early because its cancellation token was cancelled.
+class OperationCancelled : public std::runtime_error {
+public:
+    OperationCancelled() : std::runtime_error("The operation was cancelled.") {}
+};
 
 // A monotonic time source with cancellable sleeping. Background loops take a Clock so tests can
 // drive their waits with ManualClock instead of waiting in real time.
