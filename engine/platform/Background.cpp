@@ -13,8 +13,9 @@ bool SystemClock::SleepFor(Duration duration, CancellationToken token) {
     std::mutex mutex;
     std::condition_variable_any wake;
     std::unique_lock lock(mutex);
-    const bool cancelled = wake.wait_for(lock, token, duration, [] { return false; });
-    return !cancelled && !token.stop_requested();
+    // Nothing else notifies `wake`: only the time limit or the token ends this wait.
+    wake.wait_for(lock, token, duration, [] { return false; });
+    return !token.stop_requested();
 }
 
 Clock::TimePoint ManualClock::Now() const {
@@ -30,7 +31,9 @@ bool ManualClock::SleepFor(Duration duration, CancellationToken token) {
     const bool reached = _changed.wait(lock, token, [&] { return _now >= deadline; });
     --_sleepers;
     _changed.notify_all();
-    return reached;
+    // The wait also reports the deadline as reached when the clock passed it after the cancellation
+    // but before this thread woke; a cancelled sleep must still count as cancelled.
+    return reached && !token.stop_requested();
 }
 
 void ManualClock::Advance(Duration duration) {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace game {
+
+// A non-negative big number as base-1000 groups, lowest first: group i is worth 1000^i.
+// The balance and the experience points are kept this way; every group stays in 0..999.
+class GroupArray {
+public:
+    static constexpr int GROUP_COUNT = 80;
+    static constexpr int GROUP_BASE = 1000;
+    static constexpr int TOP_GROUP = GROUP_COUNT - 1;
+
+    // Checked access: an index outside 0..79, or a stored value outside 0..999, throws
+    // std::out_of_range and changes nothing.
+    std::int32_t operator[](int index) const;
+    void SetGroup(int index, std::int32_t value);
+
+    // Adds num x 1000^spot. A number that would outgrow the top group saturates every group at 999.
+    // Throws std::invalid_argument for a negative num, std::out_of_range for a spot outside 0..79.
+    void Add(std::int64_t num, int spot);
+
+    // Subtracts num x 1000^spot. A removal larger than the balance throws std::invalid_argument and
+    // leaves the balance as it was; so does a negative num. A spot outside 0..79 throws
+    // std::out_of_range.
+    void Remove(std::int64_t num, int spot);
+
+    // Index of the highest non-zero group, 0 for zero.
+    int Rank() const;
+
+    bool operator==(const GroupArray&) const = default;
+
+private:
+    std::array<std::int32_t, GROUP_COUNT> _groups{};
+};
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/money/GroupArray.h"
+#include "game/money/MoneyAmount.h"
+
+namespace game {
+
+// The arithmetic between the balance and amounts: paying and earning, affordability and scaling.
+class Money {
+public:
+    // The balance change of the controller's AddMoney: a count of at least 1 is earned, multiplied
+    // by the money boost; a lower count is paid (its magnitude removed). The caller adds the
+    // unboosted count to the experience points and repaints the money labels.
+    static void AddMoney(GroupArray& money, std::int64_t count, int spot, int moneyBoost);
+
+    // True when the amount is more than the balance, that is, when the player cannot pay it. Compares
+    // the amount's two leading groups, which is exact for every price (values below 100,000).
+    // A negative spot throws std::out_of_range.
+    static bool IsMoreThenMoney(const GroupArray& money, MoneyAmount amount);
+
+    // num x multiplier at spot, cut to its leading group: (123, 1) x 10 gives (1, 2).
+    // A spot outside 0..79 throws std::out_of_range.
+    static MoneyAmount GetMultipliedMoney(std::int32_t num, int spot, std::int32_t multiplier);
+};
+
+}  // namespace game

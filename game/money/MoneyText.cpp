@@ -1,0 +1,173 @@
+#include "game/money/MoneyText.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace game {
+
+namespace {
+
+constexpr int BASE = GroupArray::GROUP_BASE;
+
+std::string Padded(std::int32_t value, std::size_t width) {
+    std::string text = std::to_string(value);
+    if (text.size() < width) {
+        text.insert(0, width - text.size(), '0');
+    }
+    return text;
+}
+
+// The two decimals shown after a leading group: the next group's first two digits, truncated.
+std::string TwoDecimals(std::int32_t nextGroup) {
+    return Padded(nextGroup / 10, 2);
+}
+
+// Digits with "," between thousands, as the integer pattern "#,0" writes them.
+std::string Grouped(std::int64_t value) {
+    std::string text = std::to_string(value);
+    const int firstDigit = text.front() == '-' ? 1 : 0;
+    for (int i = static_cast<int>(text.size()) - 3; i > firstDigit; i -= 3) {
+        text.insert(static_cast<std::size_t>(i), ",");
+    }
+    return text;
+}
+
+std::string WithDecimals(double value, int decimals, std::string_view suffix) {
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed, decimals);
+    std::string text(buffer.data(), result.ptr);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    return text.append(suffix);
+}
+
+struct Abbreviation {
+    std::int64_t atLeast;
+    double divisor;
+    int decimals;
+    std::string_view suffix;
+};
+
+constexpr std::array<Abbreviation, 10> ABBREVIATIONS{{
+    {10'000'000'000'000'000, 1e15, 1, "Qa"},
+    {1'000'000'000'000'000, 1e15, 2, "Qa"},
+    {10'000'000'000'000, 1e12, 1, "T"},
+    {1'000'000'000'000, 1e12, 2, "T"},
+    {10'000'000'000, 1e9, 1, "B"},
+    {1'000'000'000, 1e9, 2, "B"},
+    {100'000'000, 1e6, 1, "M"},
+    {1'000'000, 1e6, 2, "M"},
+    {100'000, 1e3, 1, "K"},
+    {1'000, 1e3, 2, "K"},
+}};
+
+}  // namespace
+
+std::string MoneyText::GetMoneyRank(int rank) {
+    if (rank >= 1 && rank <= 4) {
+        return std::string(1, "KMBT"[rank - 1]);
+    }
+    if (rank >= 5 && rank <= 30) {
+        return std::string(2, static_cast<char>('a' + rank - 5));
+    }
+    if (rank >= 31 && rank <= 56) {
+        return std::string(2, static_cast<char>('A' + rank - 31));
+    }
+    if (rank == 57) {
+        return "AAA";
+    }
+    if (rank >= 58 && rank <= 80) {
+        return std::string("1") + static_cast<char>('A' + rank - 58);
+    }
+    return {};
+}
+
+MoneyStrings MoneyText::GetMoneyString(const GroupArray& money) {
+    const int rank = money.Rank();
+    MoneyStrings strings{std::to_string(money[rank]), {}};
+    for (int i = rank - 1; i >= 0; --i) {
+        strings.longText += Padded(money[i], 3);
+    }
+    if (rank >= 2) {
+        strings.shortText = std::to_string(money[rank]) + "." + TwoDecimals(money[rank - 1]) + GetMoneyRank(rank);
+    }
+    return strings;
+}
+
+MoneyLabelTexts MoneyText::MoneyLabels(const GroupArray& money) {
+    const MoneyStrings strings = GetMoneyString(money);
+    MoneyLabelTexts labels{std::string(COIN_TAG) + strings.longText, std::nullopt};
+    if (!strings.shortText.empty()) {
+        labels.small = std::string(COIN_TAG) + strings.shortText;
+    }
+    return labels;
+}
+
+std::string MoneyText::MoneyToString(MoneyAmount amount) {
+    std::int32_t value = amount.value;
+    int spot = amount.spot;
+    if (value < BASE) {
+        return std::to_string(value) + GetMoneyRank(spot);
+    }
+    std::int32_t rest = 0;
+    while (value >= BASE) {
+        rest = value % BASE;
+        value /= BASE;
+        ++spot;
+    }
+    if (rest < 10) {
+        return std::to_string(value) + GetMoneyRank(spot);
+    }
+    return std::to_string(value) + "." + TwoDecimals(rest) + GetMoneyRank(spot);
+}
+
+std::string MoneyText::MoneyToString(std::int32_t moneyValue) {
+    float value = static_cast<float>(moneyValue);
+    int rank = 0;
+    while (value >= 1000.0f) {
+        value /= 1000.0f;
+        ++rank;
+    }
+    value = std::trunc(value * 100.0f) / 100.0f;
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr) + GetMoneyRank(rank);
+}
+
+std::string MoneyText::MoneyToStringNoDot(MoneyAmount amount) {
+    std::int32_t value = amount.value;
+    int spot = amount.spot;
+    while (value >= BASE) {
+        value /= BASE;
+        ++spot;
+    }
+    return std::to_string(value) + GetMoneyRank(spot);
+}
+
+std::string MoneyText::ShrinkWorker(std::int64_t value) {
+    // Quintillions are tested in double precision, so values that round to 10^18 already count.
+    // A 64-bit value stays below 10^19, so they always get two decimals.
+    const double asDouble = static_cast<double>(value);
+    if (asDouble >= 1e18) {
+        return WithDecimals(asDouble / 1e18, 2, "Qi");
+    }
+    for (const Abbreviation& row : ABBREVIATIONS) {
+        if (value >= row.atLeast) {
+            return WithDecimals(asDouble / row.divisor, row.decimals, row.suffix);
+        }
+    }
+    return Grouped(value);
+}
+
+std::string MoneyText::DisplayMoney(std::int64_t cost, float) {
+    return ShrinkWorker(cost);
+}
+
+}  // namespace game
