@@ -1,0 +1,216 @@
+#include "platform/transport/CurlHttpClient.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <string_view>
+
+#include <curl/curl.h>
+
+namespace Drelt::Platform {
+
+namespace {
+
+constexpr int PollIntervalMs = 1000;
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool IsRequestFailure(CURLcode code) {
+    switch (code) {
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_GOT_NOTHING:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsInputOutputFailure(CURLcode code) {
+    switch (code) {
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_WRITE_ERROR:
+        case CURLE_BAD_CONTENT_ENCODING:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+}  // namespace
+
+struct CurlHttpClient::Handles {
+    Settings settings;
+    CURL* easy = nullptr;
+    CURLM* multi = nullptr;
+    curl_slist* headers = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
+    HttpResponse response;
+    bool bodyTooLarge = false;
+
+    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* self = static_cast<Handles*>(user);
+        const std::size_t length = size * count;
+        if (self->settings.maxBodyBytes > 0 && self->response.body.size() + length > self->settings.maxBodyBytes) {
+            self->bodyTooLarge = true;
+            return 0;
+        }
+        self->response.body.append(data, length);
+        return length;
+    }
+
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* self = static_cast<Handles*>(user);
+        const std::size_t length = size * count;
+        const std::string_view line(data, length);
+        if (line.starts_with("HTTP/")) {
+            // A new response (after an interim one) starts its own header list.
+            self->response.b3Values.clear();
+        } else if (StartsWithNoCase(line, "b3:")) {
+            self->response.b3Values.emplace_back(Trim(line.substr(3)));
+        }
+        return length;
+    }
+};
+
+CurlHttpClient::CurlHttpClient(Settings settings) : _handles(std::make_unique<Handles>()) {
+    InitCurlOnce();
+    Handles& h = *_handles;
+    h.settings = std::move(settings);
+    h.easy = curl_easy_init();
+    h.multi = curl_multi_init();
+    if (!h.easy || !h.multi) {
+        curl_easy_cleanup(h.easy);
+        curl_multi_cleanup(h.multi);
+        throw std::runtime_error("Could not create the HTTP client");
+    }
+    h.headers = curl_slist_append(h.headers, ("Accept: " + h.settings.accept).c_str());
+    h.headers = curl_slist_append(h.headers, ("Content-Type: " + h.settings.contentType).c_str());
+    // No "Expect: 100-continue" round trip before each body.
+    h.headers = curl_slist_append(h.headers, "Expect:");
+
+    CURL* easy = h.easy;
+    curl_easy_setopt(easy, CURLOPT_URL, h.settings.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, h.headers);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, h.settings.userAgent.c_str());
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "deflate, gzip");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!h.settings.caFile.empty()) {
+        curl_easy_setopt(easy, CURLOPT_CAINFO, h.settings.caFile.c_str());
+    }
+    if (h.settings.timeoutMs > 0) {
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(h.settings.timeoutMs));
+    }
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, h.errorText);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Handles::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &h);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Handles::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &h);
+}
+
+CurlHttpClient::~CurlHttpClient() {
+    curl_multi_cleanup(_handles->multi);
+    curl_easy_cleanup(_handles->easy);
+    curl_slist_free_all(_handles->headers);
+}
+
+HttpResponse CurlHttpClient::Post(const std::vector<std::uint8_t>& body, engine::CancellationToken token) {
+    Handles& h = *_handles;
+    h.response = HttpResponse{};
+    h.bodyTooLarge = false;
+    h.errorText[0] = '\0';
+    curl_easy_setopt(h.easy, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(h.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+
+    // The multi handle keeps the connection cache, so the connection survives between requests,
+    // and its poll can be woken from another thread when the token is cancelled.
+    curl_multi_add_handle(h.multi, h.easy);
+    bool cancelled = false;
+    CURLMcode multiCode = CURLM_OK;
+    {
+        std::stop_callback wake(token, [&h] { curl_multi_wakeup(h.multi); });
+        int running = 1;
+        while (running > 0) {
+            if (token.stop_requested()) {
+                cancelled = true;
+                break;
+            }
+            multiCode = curl_multi_perform(h.multi, &running);
+            if (multiCode == CURLM_OK && running > 0) {
+                multiCode = curl_multi_poll(h.multi, nullptr, 0, PollIntervalMs, nullptr);
+            }
+            if (multiCode != CURLM_OK) {
+                break;
+            }
+        }
+    }
+    CURLcode code = CURLE_OK;
+    int pending = 0;
+    while (CURLMsg* message = curl_multi_info_read(h.multi, &pending)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == h.easy) {
+            code = message->data.result;
+        }
+    }
+    curl_multi_remove_handle(h.multi, h.easy);
+    curl_easy_setopt(h.easy, CURLOPT_POSTFIELDS, nullptr);
+
+    if (cancelled) {
+        throw HttpFailure(HttpFailureKind::Other, engine::OperationCancelled().what());
+    }
+    if (multiCode != CURLM_OK) {
+        throw HttpFailure(HttpFailureKind::Other, curl_multi_strerror(multiCode));
+    }
+    if (h.bodyTooLarge) {
+        throw HttpFailure(HttpFailureKind::InputOutput,
+                          "The response body is larger than " + std::to_string(h.settings.maxBodyBytes) + " bytes");
+    }
+    if (code != CURLE_OK) {
+        std::string text = curl_easy_strerror(code);
+        if (h.errorText[0] != '\0') {
+            text += ": ";
+            text += h.errorText;
+        }
+        const HttpFailureKind kind = IsRequestFailure(code)       ? HttpFailureKind::Request
+                                     : IsInputOutputFailure(code) ? HttpFailureKind::InputOutput
+                                                                  : HttpFailureKind::Other;
+        throw HttpFailure(kind, text);
+    }
+    curl_easy_getinfo(h.easy, CURLINFO_RESPONSE_CODE, &h.response.status);
+    return std::move(h.response);
+}
+
+}  // namespace Drelt::Platform
