@@ -1,0 +1,86 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+namespace {
+
+std::uint64_t NextTextureId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::size_t ByteCount(int width, int height) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height)
+    : _width(std::max(width, 1)),
+      _height(std::max(height, 1)),
+      _pixels(ByteCount(_width, _height), 0),
+      _id(NextTextureId()) {}
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
+    : _width(width), _height(height), _pixels(std::move(rgba)), _id(NextTextureId()) {
+    if (width < 1 || height < 1 || _pixels.size() != ByteCount(width, height)) {
+        throw std::invalid_argument("Texture: " + std::to_string(_pixels.size()) +
+                                    " bytes do not make a " + std::to_string(width) + "x" +
+                                    std::to_string(height) + " RGBA image");
+    }
+}
+
+// A copy is a new image: it gets its own id so a backend caches it separately.
+Texture::Texture(const Texture& other)
+    : _width(other._width), _height(other._height), _pixels(other._pixels), _id(NextTextureId()) {}
+
+Texture& Texture::operator=(const Texture& other) {
+    if (this != &other) {
+        _width = other._width;
+        _height = other._height;
+        _pixels = other._pixels;
+        Touch();
+    }
+    return *this;
+}
+
+std::span<std::uint8_t> Texture::MutablePixels() {
+    Touch();
+    return _pixels;
+}
+
+Rgba8 Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) {
+        return {};
+    }
+    const std::uint8_t* p = &_pixels[(static_cast<std::size_t>(y) * _width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Texture::SetPixel(int x, int y, Rgba8 pixel) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) {
+        return;
+    }
+    std::uint8_t* p = &_pixels[(static_cast<std::size_t>(y) * _width + x) * 4];
+    p[0] = pixel.r;
+    p[1] = pixel.g;
+    p[2] = pixel.b;
+    p[3] = pixel.a;
+    Touch();
+}
+
+void Texture::Fill(Rgba8 pixel) {
+    for (std::size_t i = 0; i < _pixels.size(); i += 4) {
+        _pixels[i] = pixel.r;
+        _pixels[i + 1] = pixel.g;
+        _pixels[i + 2] = pixel.b;
+        _pixels[i + 3] = pixel.a;
+    }
+    Touch();
+}
+
+}  // namespace engine
