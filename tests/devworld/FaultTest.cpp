@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "devworld/platform/FaultPlan.h"
+#include "engine/platform/Log.h"
+#include "tests/devworld/PlatformServerTest.h"
+
+namespace devworld::test {
+namespace {
+
+using Drelt::Platform::TKClient::ErrorCode;
+using Drelt::Platform::TKClient::RewardingWindow;
+using Drelt::Platform::TKClient::Service_getRewardingWindow_args;
+using Drelt::Platform::TKClient::Service_getRewardingWindow_presult;
+
+class FaultTest : public PlatformServerTest {
+protected:
+    void SetUp() override {
+        PlatformServerTest::SetUp();
+        StartServer().SeedNft(SeededNft{"9", "5", std::chrono::seconds(60)});
+        _session = Client().Login(FirstLogin()).sessionID;
+    }
+
+    httplib::Result PostWindowCall() {
+        Service_getRewardingWindow_args args;
+        args.sessionID = _session;
+        args.nftID = "9";
+        return Client().Post(RawRpcClient::Encode("getRewardingWindow", args));
+    }
+
+    // The reply read as a result record; `window` receives the success value.
+    static Service_getRewardingWindow_presult Result(const httplib::Result& reply, RewardingWindow& window) {
+        Service_getRewardingWindow_presult result;
+        result.success = &window;
+        RawRpcClient::Decode(reply->body, result);
+        return result;
+    }
+
+    static void ExpectWindow(const httplib::Result& reply) {
+        ASSERT_TRUE(reply);
+        ASSERT_EQ(reply->status, 200);
+        RewardingWindow window;
+        ASSERT_TRUE(Result(reply, window).__isset.success);
+        EXPECT_EQ(window.secs, 60);
+    }
+
+    std::string _session;
+};
+
+TEST_F(FaultTest, EachFaultKindReachesTheWire) {
+    Fault applicationException = Fault::Of(FaultKind::ApplicationException);
+    applicationException.message = "boom";
+    struct Case {
+        Fault fault;
+        std::function<void(const httplib::Result&)> check;
+    };
+    const Case cases[] = {
+        {Fault::Of(FaultKind::Http500WithB3),
+         [](const httplib::Result& reply) {
+             ASSERT_TRUE(reply);
+             EXPECT_EQ(reply->status, 500);
+             EXPECT_EQ(reply->get_header_value("B3"), Fault().b3);
+         }},
+        {Fault::Of(FaultKind::DropConnection), [](const httplib::Result& reply) { EXPECT_FALSE(reply); }},
+        {Fault::Of(FaultKind::GarbageBytes),
+         [](const httplib::Result& reply) {
+             ASSERT_TRUE(reply);
+             EXPECT_EQ(reply->status, 200);
+             EXPECT_EQ(reply->body.rfind("<html>", 0), 0u);
+         }},
+        {Fault::ServiceErrorWith(ErrorCode::InvalidSession),
+         [](const httplib::Result& reply) {
+             RewardingWindow window;
+             const auto result = Result(reply, window);
+             EXPECT_FALSE(result.__isset.success);
+             ASSERT_TRUE(result.__isset.error);
+             EXPECT_EQ(result.error.code, ErrorCode::InvalidSession);
+         }},
+        {applicationException,
+         [](const httplib::Result& reply) {
+             RewardingWindow window;
+             try {
+                 Result(reply, window);
+                 ADD_FAILURE() << "no Exception reply";
+             } catch (const apache::thrift::TApplicationException& error) {
+                 EXPECT_STREQ(error.what(), "boom");
+             }
+         }},
+        {Fault::Of(FaultKind::EmptyResult),
+         [](const httplib::Result& reply) {
+             RewardingWindow window;
+             const auto result = Result(reply, window);
+             EXPECT_FALSE(result.__isset.success || result.__isset.error);
+         }},
+        {Fault::Of(FaultKind::OldHeaderForm),
+         [](const httplib::Result& reply) {
+             ASSERT_TRUE(reply);
+             // The old form starts with the name's length, not the version word 0x8001.
+             EXPECT_EQ(reply->body.substr(0, 4), std::string("\0\0\0\x12", 4));
+             ExpectWindow(reply);
+         }},
+        {Fault::Of(FaultKind::GzipBody),
+         [](const httplib::Result& reply) {
+             ASSERT_TRUE(reply);
+             EXPECT_EQ(reply->get_header_value("Content-Encoding"), "gzip");
+             ExpectWindow(reply);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Fault::KindName(c.fault.kind));
+        Server().InjectFault("getRewardingWindow", c.fault, 1);
+        c.check(PostWindowCall());
+        ExpectWindow(PostWindowCall());  // one call only, and the server is unharmed
+    }
+}
+
+TEST_F(FaultTest, DelayHoldsTheReplyBack) {
+    const auto delay = std::chrono::milliseconds(300);
+    Server().InjectFault("getRewardingWindow", Fault::DelayFor(delay), 1);
+    const auto start = std::chrono::steady_clock::now();
+    ExpectWindow(PostWindowCall());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, delay);
+}
+
+TEST_F(FaultTest, StopCutsAPlannedDelayShort) {
+    engine::LogCapture log;
+    Server().InjectFault("getRewardingWindow", Fault::DelayFor(std::chrono::hours(1)), 1);
+    std::jthread caller([this] { PostWindowCall(); });
+    while (!log.Contains("Injected fault Delay")) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Server().Stop();  // would hang for the hour if the delay ignored it
+}
+
+TEST_F(FaultTest, FaultsApplyInOrderToTheirMethodForTheirCount) {
+    Server().InjectFault("login", Fault::Of(FaultKind::Http500WithB3), 5);
+    Server().InjectFault(FaultPlan::kAnyMethod, Fault::Of(FaultKind::NoFault), 1);
+    Server().InjectFault(FaultPlan::kAnyMethod, Fault::Of(FaultKind::Http500WithB3), 2);
+    ExpectWindow(PostWindowCall());
+    for (int call = 0; call < 2; ++call) {
+        const auto reply = PostWindowCall();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 500);
+    }
+    ExpectWindow(PostWindowCall());
+    EXPECT_THROW(Client().Login(FirstLogin()), apache::thrift::transport::TTransportException);
+}
+
+TEST_F(FaultTest, AdminEndpointPlansFaults) {
+    httplib::Client admin("https://" + Server().HostName());
+    admin.set_ca_cert_path(Server().CaFile().string());
+    const httplib::Headers auth{{"Authorization", "Bearer " + Server().AdminToken()}};
+
+    const auto planned = admin.Post(
+        "/admin/faults", auth,
+        R"({"method": "getRewardingWindow", "kind": "ServiceError", "errorCode": 3, "count": 1})", "application/json");
+    ASSERT_TRUE(planned);
+    EXPECT_EQ(planned->status, 200);
+    RewardingWindow window;
+    EXPECT_EQ(Result(PostWindowCall(), window).error.code, ErrorCode::InvalidCredentials);
+
+    for (const char* bad : {"{", R"({"kind": "Meteor"})", R"({"kind": "Delay", "count": 0})", R"({"kind": 7})"}) {
+        SCOPED_TRACE(bad);
+        const auto refused = admin.Post("/admin/faults", auth, bad, "application/json");
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 400);
+    }
+    ExpectWindow(PostWindowCall());
+}
+
+}  // namespace
+}  // namespace devworld::test
