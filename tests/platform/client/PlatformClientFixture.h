@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Log.h"
+#include "platform/client/DreltPlatformClient.h"
+#include "tests/platform/client/ScriptedServiceClient.h"
+#include "tests/platform/client/TestClock.h"
+
+namespace platformtest {
+
+using Drelt::Platform::DreltPlatformClient;
+using RequestStatus = DreltPlatformClient::RequestStatus;
+
+// Values noted by event subscribers on the client's threads and read by the test.
+template <typename T>
+class Recorded {
+public:
+    void Add(T value) {
+        std::lock_guard lock(_mutex);
+        _items.push_back(std::move(value));
+    }
+    std::vector<T> Items() const {
+        std::lock_guard lock(_mutex);
+        return _items;
+    }
+    std::size_t Size() const { return Items().size(); }
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<T> _items;
+};
+
+// The platform client on a scripted service client and the test clock. Each test runs in its
+// own process, so the client's static state starts fresh.
+class PlatformClientFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Moves the test clock in poll steps, each once `loops` loops sleep, until `done` holds.
+    bool RunUntil(const std::function<bool()>& done, std::size_t loops = 2);
+    // Moves the test clock `steps` poll steps, each once `loops` loops sleep.
+    void RunSteps(std::size_t steps, std::size_t loops = 2);
+    // Waits in real time until `loops` loops sleep on the test clock.
+    static bool WaitForLoopsAsleep(std::size_t loops);
+    // Opens the transport and logs in with the scripted client's next login reply; returns once
+    // the main loop has reported the login.
+    void LogIn();
+
+    static std::vector<TKClient::AnalyticsEvent> MakeEvents(std::size_t count, const std::string& prefix = "event");
+    static TKClient::LoginRequest MakeLoginRequest(const std::string& apiKey = "api-key");
+
+    engine::LogCapture log;
+    std::shared_ptr<ScriptedServiceClient> service = std::make_shared<ScriptedServiceClient>();
+};
+
+}  // namespace platformtest
