@@ -16,7 +16,8 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-play: build
+play: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target skyport
 	@scripts/play
 
 test: build
