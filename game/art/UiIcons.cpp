@@ -1,0 +1,115 @@
+#include "game/art/UiArt.h"
+
+#include "game/art/ArtColor.h"
+#include "game/art/ArtShapes.h"
+#include "game/art/SpriteCache.h"
+
+#include "engine/render/TexturePainter.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+using engine::Color;
+using engine::Paint;
+using engine::Rect;
+using engine::Texture;
+using engine::TexturePainter;
+using engine::Vector2;
+
+namespace {
+
+// Bronze, silver and gold.
+constexpr std::array<std::uint32_t, 3> kMedalMetals{0xCD7F32, 0xB0BEC5, 0xFFC107};
+
+template <std::size_t N>
+std::array<Vector2, N> Shifted(std::array<Vector2, N> points, Vector2 offset) {
+    for (Vector2& point : points) {
+        point += offset;
+    }
+    return points;
+}
+
+}  // namespace
+
+engine::Sprite UiArt::UpgradeArrow() {
+    return SpriteCache::Get("upgrade-arrow", 48, 56, SpriteCache::kCentre, [](Texture& texture) {
+        TexturePainter painter(texture);
+        const std::array<Vector2, 7> arrow{Vector2{24, 4}, {44, 26}, {32, 26}, {32, 50},
+                                           {16, 50},       {16, 26}, {4, 26}};
+        painter.FillPolygon(Shifted(arrow, {1, 3}), Color{0, 0, 0, 0.3f});
+        painter.FillPolygon(arrow, Paint::Linear({0, 4}, ArtColor::Rgb(0xCCFF90), {0, 50},
+                                                 ArtColor::Rgb(0x2E7D32)));
+        painter.StrokePolygon(arrow, 2.5f, ArtColor::Rgb(0x1B5E20));
+    });
+}
+
+engine::Sprite UiArt::Medal(int prestige) {
+    const int metal = std::clamp(prestige, 1, 3) - 1;
+    return SpriteCache::Get(
+        "medal/" + std::to_string(metal + 1), 56, 72, SpriteCache::kCentre,
+        [metal](Texture& texture) {
+            TexturePainter painter(texture);
+            const Color ribbon = ArtColor::Rgb(0x1E88E5);
+            const Color ribbonDark = ArtColor::Rgb(0x1565C0);
+            painter.FillPolygon(std::array<Vector2, 4>{Vector2{8, 2}, {24, 2}, {34, 40}, {20, 40}},
+                                ribbonDark);
+            painter.FillPolygon(std::array<Vector2, 4>{Vector2{32, 2}, {48, 2}, {36, 40}, {22, 40}},
+                                ribbon);
+            painter.DrawLine({40, 3}, {29, 38}, 3, ArtColor::Rgb(0xFFFFFF, 0.8f));
+
+            const Color metalColour = ArtColor::Rgb(kMedalMetals[static_cast<std::size_t>(metal)]);
+            const Vector2 centre{28, 48};
+            ArtShapes::GroundShadow(painter, centre + Vector2{1, 5}, {20, 19}, 0.25f);
+            painter.FillCircle(centre, 20, ArtColor::Darker(metalColour, 0.3f));
+            painter.FillCircle(
+                centre, 16.5f,
+                Paint::Radial({22, 42}, 26, ArtColor::Lighter(metalColour, 0.6f), metalColour));
+            painter.FillPolygon(ArtShapes::Star(centre + Vector2{0.8f, 1.2f}, 10, 4.2f, 5),
+                                ArtColor::Darker(metalColour, 0.4f));
+            painter.FillPolygon(ArtShapes::Star(centre, 10, 4.2f, 5),
+                                ArtColor::Lighter(metalColour, 0.45f));
+        });
+}
+
+engine::Sprite UiArt::SpeedArrow() {
+    return SpriteCache::Get("speed-arrow", 64, 44, SpriteCache::kCentre, [](Texture& texture) {
+        TexturePainter painter(texture);
+        const Paint fill =
+            Paint::Linear({0, 6}, ArtColor::Rgb(0xFFF59D), {0, 38}, ArtColor::Rgb(0xFF9800));
+        for (const float x : {6.0f, 30.0f}) {
+            const std::array<Vector2, 3> chevron{Vector2{x, 6}, {x + 26, 22}, {x, 38}};
+            painter.FillPolygon(Shifted(chevron, {1, 3}), Color{0, 0, 0, 0.25f});
+            painter.FillPolygon(chevron, fill);
+            painter.StrokePolygon(chevron, 2.5f, ArtColor::Rgb(0xE65100));
+        }
+    });
+}
+
+engine::Sprite UiArt::Plus() {
+    return SpriteCache::Get("plus", 48, 48, SpriteCache::kCentre, [](Texture& texture) {
+        TexturePainter painter(texture);
+        const Color rim = ArtColor::Rgb(0x263238, 0.55f);
+        painter.FillRoundedRect(Rect{15, 3, 18, 42}, 6, rim);
+        painter.FillRoundedRect(Rect{3, 15, 42, 18}, 6, rim);
+        painter.FillRoundedRect(Rect{18, 6, 12, 36}, 4, Color::White());
+        painter.FillRoundedRect(Rect{6, 18, 36, 12}, 4, Color::White());
+    });
+}
+
+engine::Sprite UiArt::StarParticle() {
+    return SpriteCache::Get("star-particle", 40, 40, SpriteCache::kCentre, [](Texture& texture) {
+        TexturePainter painter(texture);
+        const Vector2 centre{20, 21};
+        painter.SoftEllipse(centre, {10, 10}, 9, ArtColor::Rgb(0xFFEE58, 0.55f));
+        painter.FillPolygon(
+            ArtShapes::Star(centre, 17, 7, 5),
+            Paint::Radial(centre, 17, ArtColor::Rgb(0xFFFDE7), ArtColor::Rgb(0xFFA000)));
+        painter.StrokePolygon(ArtShapes::Star(centre, 17, 7, 5), 1.2f, ArtColor::Rgb(0xF57F17));
+    });
+}
+
+}  // namespace game
