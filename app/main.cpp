@@ -1,6 +1,136 @@
+#include "app/CommandLine.h"
+#include "app/DemoScene.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/ui/SceneView.h"
 
-int main() {
-    engine::Log::Info("Skyport");
-    return 0;
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+using skyport::AppOptions;
+
+// Applies the data directory, settings and log choices; false when a setting override is malformed.
+bool Configure(const AppOptions& options) {
+    if (!options.dataDirectory.empty()) {
+        engine::Application::SetDataDirectory(options.dataDirectory);
+    }
+    if (!options.settingsFile.empty()) {
+        engine::Settings::SetUserFile(options.settingsFile);
+    }
+    for (const std::string& assignment : options.settingOverrides) {
+        if (!engine::Settings::ApplyAssignment(assignment)) {
+            return false;
+        }
+    }
+    if (options.debug) {
+        engine::Settings::Set("app.debug", "true");
+    }
+    engine::Application::InstallFileLog();
+    return true;
+}
+
+std::unique_ptr<engine::Renderer> OpenRenderer(const AppOptions& options) {
+    if (options.headless) {
+        return std::make_unique<engine::SoftwareRenderer>();
+    }
+    std::string error;
+    if (!engine::SdlRenderer::DisplayAvailable(error)) {
+        std::fprintf(stderr,
+                     "No display is available, so no window can open (%s).\n"
+                     "Run without a window instead:\n  %s\n",
+                     error.c_str(), skyport::HeadlessCommand);
+        return nullptr;
+    }
+    auto window = engine::SdlRenderer::Create(engine::WindowOptions{}, error);
+    if (!window) {
+        std::fprintf(stderr, "The window could not open: %s\nRun without a window instead:\n  %s\n", error.c_str(),
+                     skyport::HeadlessCommand);
+    }
+    return window;
+}
+
+// The last frame as a PNG. A window's frame is drawn again offscreen, through the same drawing
+// calls, since a window cannot be read back.
+bool SaveScreenshot(engine::Renderer& renderer, const std::string& path) {
+    std::string error;
+    std::error_code folderError;
+    const auto folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, folderError);
+    }
+    if (auto* software = dynamic_cast<engine::SoftwareRenderer*>(&renderer)) {
+        if (software->SavePng(path, error)) {
+            engine::Log::Info("Screenshot written to " + path);
+            return true;
+        }
+    } else {
+        const engine::Vector2 size = renderer.Size();
+        engine::SoftwareRenderer offscreen(static_cast<int>(size.x), static_cast<int>(size.y));
+        engine::SceneView(offscreen).Render();
+        if (offscreen.SavePng(path, error)) {
+            engine::Log::Info("Screenshot written to " + path);
+            return true;
+        }
+    }
+    engine::Log::Error("Screenshot not written: " + error);
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto parsed = skyport::ParseCommandLine(argc, argv);
+    if (parsed.exitCode) {
+        return *parsed.exitCode;
+    }
+    const AppOptions& options = parsed.options;
+    if (!Configure(options)) {
+        return 2;
+    }
+    auto renderer = OpenRenderer(options);
+    if (!renderer) {
+        return 1;
+    }
+    const engine::Vector2 size = renderer->Size();
+    engine::Application::SetScreen(static_cast<int>(size.x), static_cast<int>(size.y), engine::Application::ScreenDpi());
+    engine::Log::Info("Skyport " + engine::Application::Version() + " starting " +
+                      (options.headless ? "headless" : "in a window") + " at " + std::to_string(static_cast<int>(size.x)) +
+                      "x" + std::to_string(static_cast<int>(size.y)));
+
+    skyport::RegisterDemoScene();
+    engine::SceneManager::LoadScene(skyport::DemoSceneName);
+    engine::FrameLoop loop;
+    engine::SceneView view(*renderer);
+    view.Attach(loop);
+    if (options.frames) {
+        const int frames = *options.frames;
+        int frame = 0;
+        if (options.headless) {
+            // Nobody sees the frames in between: only the last one is drawn, for the screenshot.
+            loop.SetRenderHook([&] {
+                if (frame == frames - 1) {
+                    view.Render();
+                }
+            });
+        }
+        for (; frame < frames && !view.QuitRequested(); ++frame) {
+            loop.RunFrames(1, options.frameSeconds);
+        }
+    } else {
+        loop.RunRealTime(120);
+    }
+
+    const bool screenshotSaved = options.screenshot.empty() || SaveScreenshot(*renderer, options.screenshot);
+    engine::SceneManager::BroadcastApplicationQuit();
+    engine::Log::Info("Skyport stopped");
+    return screenshotSaved ? 0 : 1;
 }

@@ -112,7 +112,15 @@ bool SdlRenderer::DisplayAvailable(std::string& error) {
                 SDL_GetError() + ")";
         return false;
     }
+    // Without a display SDL falls back to drivers that show nothing; they count as a display
+    // only when the user asked for them by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if ((driver == "offscreen" || driver == "dummy") && (requested == nullptr || driver != requested)) {
+        error = "no display is available: SDL found only its invisible \"" + driver + "\" video driver";
+        return false;
+    }
     return true;
 }
 

@@ -1,0 +1,58 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+namespace skyport {
+
+namespace {
+
+// CLI11's own number checks print the whole range of a double; these say what is wanted.
+CLI::Validator AtLeastZero() {
+    return CLI::Validator(
+        [](std::string& text) {
+            return !text.empty() && text.front() != '-' ? std::string() : "must be 0 or more, not " + text;
+        },
+        "NUMBER >= 0");
+}
+
+CLI::Validator AboveZero() {
+    return CLI::Validator(
+        [](std::string& text) {
+            double value = 0.0;
+            return CLI::detail::lexical_cast(text, value) && value > 0.0 && value < 1e9 ? std::string()
+                                                                                       : "must be a number above 0, not " + text;
+        },
+        "SECONDS > 0");
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(int argc, char** argv) {
+    ParsedCommandLine parsed;
+    AppOptions& options = parsed.options;
+    int frames = 0;
+    CLI::App app{"Skyport: an idle airport game"};
+    app.add_flag("--headless", options.headless, "Draw offscreen with the software renderer; no window");
+    auto* framesOption = app.add_option("--frames", frames, "Run this many fixed-step frames (600 with --headless)")
+                             ->check(AtLeastZero());
+    app.add_option("--dt", options.frameSeconds, "Seconds per fixed-step frame")->check(AboveZero());
+    app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
+    app.add_option("--data-dir", options.dataDirectory, "Data directory (preferences, log)");
+    app.add_option("--settings", options.settingsFile, "User settings file")->check(CLI::ExistingFile);
+    app.add_option("--set", options.settingOverrides, "Override a setting: key=value (repeatable)");
+    app.add_flag("--debug", options.debug, "Debug mode");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        parsed.exitCode = app.exit(error);
+        return parsed;
+    }
+    if (framesOption->count() > 0) {
+        options.frames = frames;
+    } else if (options.headless) {
+        options.frames = 600;
+    }
+    return parsed;
+}
+
+}  // namespace skyport

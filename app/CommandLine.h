@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace skyport {
+
+struct AppOptions {
+    bool headless = false;
+    // Set: run this many fixed steps instead of real frames.
+    std::optional<int> frames;
+    double frameSeconds = 1.0 / 60.0;
+    std::string screenshot;
+    std::string dataDirectory;
+    std::string settingsFile;
+    std::vector<std::string> settingOverrides;
+    bool debug = false;
+};
+
+// The command shown when no window can open.
+inline constexpr const char* HeadlessCommand = "skyport --headless --frames 600 --screenshot out/skyport.png";
+
+// Reads the command line. Returns the options, or the exit code when the program should stop
+// (help printed: 0; bad arguments, with the reason printed: non-zero).
+struct ParsedCommandLine {
+    AppOptions options;
+    std::optional<int> exitCode;
+};
+ParsedCommandLine ParseCommandLine(int argc, char** argv);
+
+}  // namespace skyport

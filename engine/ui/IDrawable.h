@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/ui/ScreenMapping.h"
+
+namespace engine {
+
+class Renderer;
+
+struct DrawContext {
+    ScreenMapping mapping;
+    // Product of the canvas groups above the drawable; 1 in the world.
+    float alpha = 1.0f;
+};
+
+// Implemented by components that draw themselves: sprites and particles in the world, or inside
+// a canvas, and the canvas graphics. Under a canvas a drawable is drawn in hierarchy order in the
+// canvas's space; elsewhere the scene view sorts it with the other world drawables.
+class IDrawable {
+public:
+    virtual ~IDrawable() = default;
+
+    virtual void Draw(Renderer& renderer, const DrawContext& context) = 0;
+    // Among world drawables, lower orders are drawn first.
+    virtual int SortingOrder() const { return 0; }
+};
+
+}  // namespace engine

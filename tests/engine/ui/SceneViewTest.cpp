@@ -1,0 +1,102 @@
+#include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/TexturePainter.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/HitArea.h"
+#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/SceneView.h"
+#include "engine/ui/SpriteRenderer.h"
+
+#include "UiFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using engine::Color;
+
+engine::GameObject* MainCamera() {
+    auto* object = engine::GameObject::Create("Main Camera");
+    object->SetTag(std::string(engine::Camera::MainCameraTag));
+    object->AddComponent<engine::Camera>();
+    return object;
+}
+
+// Two solid squares at the screen's centre; the one drawn last shows.
+struct SortCase {
+    const char* name;
+    int firstOrder;
+    float firstZ;
+    int secondOrder;
+    float secondZ;
+    bool firstOnTop;
+};
+
+class WorldSortTest : public testing::TestWithParam<SortCase> {};
+
+TEST_P(WorldSortTest, SortingOrderThenFarthestZThenHierarchyDecidesWhatIsOnTop) {
+    const SortCase& c = GetParam();
+    engine::SoftwareRenderer renderer(20, 20);
+    engine::SceneView view(renderer);
+    MainCamera();
+    const auto add = [](Color color, int order, float z) {
+        auto texture = engine::TexturePainter::NewTexture(10, 10);
+        engine::TexturePainter(*texture).Clear(color);
+        auto* object = engine::GameObject::Create("Square");
+        object->GetTransform()->SetPosition({0.0f, 0.0f, z});
+        auto* sprite = object->AddComponent<engine::SpriteRenderer>(engine::Sprite::FromTexture(texture, 1.0f));
+        sprite->SetSortingOrder(order);
+    };
+    add(Color::Red(), c.firstOrder, c.firstZ);
+    add(Color::Blue(), c.secondOrder, c.secondZ);
+    view.Render();
+    const auto pixel = renderer.PixelAt(10, 10);
+    EXPECT_EQ(pixel.r, c.firstOnTop ? 255 : 0);
+    EXPECT_EQ(pixel.b, c.firstOnTop ? 0 : 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WorldSortTest,
+                         testing::Values(SortCase{"later_in_hierarchy_on_top", 0, 0.0f, 0, 0.0f, false},
+                                         SortCase{"higher_order_on_top", 1, 5.0f, 0, -5.0f, true},
+                                         SortCase{"nearer_z_on_top", 0, -1.0f, 0, 1.0f, true}),
+                         [](const testing::TestParamInfo<SortCase>& info) { return std::string(info.param.name); });
+
+class ClickCounter : public engine::ComponentOf<ClickCounter>, public engine::IPointerClickHandler {
+public:
+    void OnPointerClick(const engine::PointerEventData&) override { ++clicks; }
+    int clicks = 0;
+};
+
+// The camera shows 5.625 x 10 units on 540 x 960 pixels: 96 pixels per unit.
+class WorldClickTest : public testing::Test, public UiFixture {
+protected:
+    WorldClickTest() {
+        MainCamera();
+        bird = engine::GameObject::Create("Bird");
+        bird->GetTransform()->SetPosition({1.0f, 1.0f, 0.0f});
+        bird->AddComponent<engine::HitArea>(engine::Vector2{1.0f, 0.5f});
+        counter = bird->AddComponent<ClickCounter>();
+    }
+
+    engine::GameObject* bird = nullptr;
+    ClickCounter* counter = nullptr;
+};
+
+TEST_F(WorldClickTest, ATapInsideTheHitAreaReachesTheWorldObject) {
+    Tap(366.0f, 384.0f);
+    Tap(410.0f, 400.0f);
+    EXPECT_EQ(counter->clicks, 2);
+    Tap(366.0f, 420.0f);
+    EXPECT_EQ(counter->clicks, 2);
+}
+
+TEST_F(WorldClickTest, AGraphicOverTheObjectTakesTheTapFirst) {
+    AddImage("Panel", {96.0f, 96.0f}, {200.0f, 200.0f});
+    Tap(366.0f, 384.0f);
+    EXPECT_EQ(counter->clicks, 0);
+}
+
+}  // namespace
