@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Tarvix {
+
+// Marks the SDK root.
+class IKelvoController {
+public:
+    virtual ~IKelvoController() = default;
+};
+
+}  // namespace Tarvix

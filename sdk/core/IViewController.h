@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Tarvix {
+
+// Marks the SDK's view controller.
+class IViewController {
+public:
+    virtual ~IViewController() = default;
+};
+
+}  // namespace Tarvix

@@ -1,0 +1,224 @@
+#include "sdk/core/TKPlatformController.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "engine/platform/Application.h"
+#include "engine/platform/Settings.h"
+#include "platform/client/DreltPlatformClient.h"
+#include "platform/handlers/RequestHandler.h"
+#include "sdk/core/Extensions.h"
+#include "sdk/core/MainThreadDispatcher.h"
+#include "sdk/core/TKLogger.h"
+#include "sdk/core/TarvixConfigs.h"
+#include "sdk/core/TarvixVersion.h"
+#include "sdk/core/UserLoginData.h"
+#include "services/device/AdvertisingIdentifier.h"
+
+namespace Tarvix {
+
+namespace {
+
+using Drelt::Platform::DreltPlatformClient;
+using RequestStatus = DreltPlatformClient::RequestStatus;
+namespace TKClient = Drelt::Platform::TKClient;
+
+constexpr const char* kSelfQaTag = "TarvixSelfQA";
+constexpr std::int32_t kMaxLoginAttempts = 6;
+
+std::atomic<bool> loggedIn{false};
+std::atomic<std::int32_t> loginAttempts{0};
+
+// The advertising identifier may arrive on any thread; the login reads it on the main thread.
+std::mutex idfaMutex;
+std::optional<std::string> idfa;
+
+std::optional<std::string> Idfa() {
+    std::lock_guard lock(idfaMutex);
+    return idfa;
+}
+
+void OnOpenTransportCompletedEvent(bool success) {
+    TKLogger::Log(success ? "Transport status:True" : "Transport status:False");
+    if (!success) {
+        TKPlatformController::OpenTransport();
+        return;
+    }
+    MainThreadDispatcher::AddMainThreadCallback(TKPlatformController::Login, TKPlatformController::LoginDelayTimer(),
+                                                false);
+}
+
+// Main thread, the frame after the login reply arrived.
+void SaveLogin() {
+    const auto response = DreltPlatformClient::LoginResponse();
+    bool saved = true;
+    if (response) {
+        if (!response->authToken.empty()) saved = UserLoginData::SetAuthToken(response->authToken) && saved;
+        if (!response->tkUserID.empty()) saved = UserLoginData::SetTkUserId(response->tkUserID) && saved;
+        if (!response->deviceToken.empty()) saved = UserLoginData::SetDeviceToken(response->deviceToken) && saved;
+    }
+    if (!saved) {
+        TKLogger::LogError("[LOGIN] The login credentials could not be saved; the next run logs in as a new user");
+    }
+    TKLogger::Log([&] {
+        const std::int64_t serverTime = response ? response->serverTime : 0;
+        return "[LOGIN] Login successful. User Id:" + UserLoginData::TkUserId() +
+               ", server time:" + Extensions::ToUtcText(Extensions::ToDateTime(serverTime));
+    });
+    loggedIn = true;
+    TKPlatformController::DreltPlatformLoggedIn.Raise();
+}
+
+void OnLoginSuccessful() { MainThreadDispatcher::AddMainThreadCallback(SaveLogin, 0.0f, false); }
+
+void OnLoginFailed(RequestStatus) {
+    TKPlatformController::SetLoginAttempts(TKPlatformController::LoginAttempts() + 1);
+    TKLogger::Log("Login Failed");
+    loggedIn = false;
+    MainThreadDispatcher::AddMainThreadCallback(TKPlatformController::Login, TKPlatformController::LoginDelayTimer(),
+                                                false);
+}
+
+void OnRequestFailedEvent(const DreltPlatformClient::HandlerPointer& handler) {
+    const RequestStatus status = handler->Status();
+    if (status != RequestStatus::FailedSessionExpired) {
+        return;
+    }
+    TKLogger::LogError([&] {
+        return "Request:" + handler->ToString() + ":status:" +
+               std::string(Drelt::Platform::RequestHandlers::RequestHandler::StatusName(status)) + "\nTrying To Re-Login";
+    });
+    TKPlatformController::OpenTransport();
+}
+
+// A subscription, or a pair of them, that handles one raise and then removes itself.
+struct OneShot {
+    std::atomic<bool> handled{false};
+    std::atomic<engine::EventHandle> first{0};
+    std::atomic<engine::EventHandle> second{0};
+};
+
+// One subscription per OpenTransport call, removed by the completion it handles.
+void SubscribeToNextTransportCompletion() {
+    auto& event = DreltPlatformClient::OpenTransportCompletedEvent;
+    auto shot = std::make_shared<OneShot>();
+    shot->first = event.Subscribe([shot, &event](bool success) {
+        if (shot->handled.exchange(true)) return;
+        if (const auto handle = shot->first.exchange(0)) event.Unsubscribe(handle);
+        OnOpenTransportCompletedEvent(success);
+    });
+    // A completion that came before the handle was stored could not unsubscribe it.
+    if (shot->handled) {
+        if (const auto handle = shot->first.exchange(0)) event.Unsubscribe(handle);
+    }
+}
+
+// One pair of subscriptions per login, removed together by the outcome they handle.
+void SubscribeToNextLoginOutcome() {
+    auto shot = std::make_shared<OneShot>();
+    const auto unsubscribe = [](OneShot& handled) {
+        if (const auto handle = handled.first.exchange(0)) DreltPlatformClient::LoginSuccessfulEvent.Unsubscribe(handle);
+        if (const auto handle = handled.second.exchange(0)) DreltPlatformClient::LoginFailedEvent.Unsubscribe(handle);
+    };
+    shot->first = DreltPlatformClient::LoginSuccessfulEvent.Subscribe([shot, unsubscribe] {
+        if (shot->handled.exchange(true)) return;
+        unsubscribe(*shot);
+        OnLoginSuccessful();
+    });
+    shot->second = DreltPlatformClient::LoginFailedEvent.Subscribe([shot, unsubscribe](RequestStatus status) {
+        if (shot->handled.exchange(true)) return;
+        unsubscribe(*shot);
+        OnLoginFailed(status);
+    });
+    if (shot->handled) {
+        unsubscribe(*shot);
+    }
+}
+
+}  // namespace
+
+engine::Event<> TKPlatformController::DreltPlatformLoggedIn;
+
+bool TKPlatformController::LoggedIn() { return loggedIn.load(); }
+
+std::int32_t TKPlatformController::LoginAttempts() { return loginAttempts.load(); }
+
+void TKPlatformController::SetLoginAttempts(std::int32_t value) {
+    loginAttempts.store(value > kMaxLoginAttempts ? 0 : value);
+}
+
+float TKPlatformController::LoginDelayTimer() {
+    return std::min(std::max(std::exp2(static_cast<float>(LoginAttempts())), 0.0f), 64.0f);
+}
+
+void TKPlatformController::Init() { StartInitializing(); }
+
+void TKPlatformController::StartInitializing() {
+    TKLogger::Log("Initializing Drelt Platform");
+    services::AdvertisingIdentifier::Request(OnAdvertisingIdentifierResponse);
+    // Kept for the rest of the process; a second start must not log in twice per expired session.
+    static std::once_flag watchingRequests;
+    std::call_once(watchingRequests, [] { DreltPlatformClient::RequestFailedEvent.Subscribe(OnRequestFailedEvent); });
+    DreltPlatformClient::SetServer(engine::Settings::GetString("platform.host_name"),
+                                   engine::Settings::GetString("platform.ca_file"));
+    DreltPlatformClient::Initialize(Drelt::Platform::EnvironmentMode::Live, false);
+    OpenTransport();
+}
+
+void TKPlatformController::OpenTransport() {
+    loggedIn = false;
+    SubscribeToNextTransportCompletion();
+    DreltPlatformClient::OpenTransport();
+}
+
+void TKPlatformController::Login() {
+    const auto config = TarvixConfigs::GetCurrentConfig();
+    if (config->TKApiKey.empty()) {
+        TKLogger::LogError(kSelfQaTag, "TK Api Key is null or empty. Please login and fetch your configs and try again");
+        return;
+    }
+    TKLogger::Log(kSelfQaTag, [&] { return "app name:" + config->Name; });
+    const std::string tkUserId = UserLoginData::TkUserId();
+    TKLogger::Log([&] { return "User Id:" + tkUserId + ", app id:" + config->StoreId() + ", app name:" + config->Name; });
+
+    TKClient::LoginRequest request;
+    request.__set_apiKey(config->TKApiKey);
+    request.__set_authToken(UserLoginData::AuthToken());
+    request.__set_deviceToken(UserLoginData::DeviceToken());
+    request.__set_tkUserID(tkUserId);
+
+    TKClient::SessionProperties properties;
+    properties.__set_sdkVersion(std::string(TarvixVersion::TARVIX_VERSION));
+    properties.__set_build(TarvixConfigs::GetBuildVersionCode());
+    properties.__set_installTime(TarvixConfigs::GetInstallationTime());
+    if (const auto advertisingId = Idfa()) {
+        properties.__set_idfa(*advertisingId);
+    }
+    properties.__set_deviceModel(engine::Application::DeviceModel());
+    properties.__set_osVersion(engine::Application::OperatingSystem());
+    properties.__set_bundleID(engine::Application::PackageIdentifier());
+    properties.__set_appVersion(engine::Application::Version());
+    properties.__set_os(TKClient::OS::Android);
+    request.__set_properties(properties);
+
+    SubscribeToNextLoginOutcome();
+    TKLogger::Log("Trying To Login");
+    DreltPlatformClient::Login(request);
+}
+
+void TKPlatformController::Dispose() { DreltPlatformClient::Close(); }
+
+void TKPlatformController::OnAdvertisingIdentifierResponse(const std::string& advertisingId, bool,
+                                                           const std::string&) {
+    {
+        std::lock_guard lock(idfaMutex);
+        idfa = advertisingId;
+    }
+    TKLogger::Log([&] { return "IDFA:" + advertisingId; });
+}
+
+}  // namespace Tarvix

@@ -1,0 +1,216 @@
+#include "sdk/core/TarvixController.h"
+
+#include <atomic>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Settings.h"
+#include "engine/ui/Input.h"
+#include "sdk/core/Extensions.h"
+#include "sdk/core/MainThreadDispatcher.h"
+#include "sdk/core/TKLogger.h"
+#include "sdk/core/TKPlatformController.h"
+
+namespace Tarvix {
+
+namespace {
+
+constexpr const char* kSelfQaTag = "TarvixSelfQA";
+
+TarvixController* instance = nullptr;
+bool isInitialized = false;
+bool isConnected = false;
+
+}  // namespace
+
+engine::Event<> TarvixController::Initialized;
+engine::Event<> TarvixController::WalletPrepared;
+engine::Event<> TarvixController::SocketDisconnected;
+engine::Event<const std::string&> TarvixController::WalletConnectedToPolygon;
+engine::Event<const std::string&, std::int32_t> TarvixController::WalletConnectedToNotPolygon;
+engine::Event<const std::string&> TarvixController::WalletDisconnected;
+engine::Event<ErrorReason> TarvixController::Error;
+engine::Event<const std::shared_ptr<NftData>&> TarvixController::NftSelected;
+
+TarvixController::TarvixController(const TarvixController& other)
+    : engine::ComponentOf<TarvixController>(other), _tarvixViewController(other._tarvixViewController) {}
+
+void TarvixController::Initialize() {
+    if (instance != nullptr) {
+        return;
+    }
+    const engine::GameObject* resource = engine::Resources::Load(ResourcePath);
+    if (resource == nullptr) {
+        engine::Log::Error("The SDK resource '" + std::string(ResourcePath) + "' is not registered");
+        return;
+    }
+    engine::GameObject* sdkObject = engine::Object::Instantiate(*resource);
+    sdkObject->MarkPersistent();
+    instance = sdkObject->GetComponent<TarvixController>();
+}
+
+TarvixController* TarvixController::Instance() { return instance; }
+
+bool TarvixController::IsSdkInitialized() { return isInitialized; }
+
+void TarvixController::SubscribeToInit(std::function<void()> action) {
+    if (!action) {
+        return;
+    }
+    if (isInitialized) {
+        action();
+        return;
+    }
+    auto handle = std::make_shared<std::atomic<engine::EventHandle>>(0);
+    *handle = Initialized.Subscribe([handle, action = std::move(action)] {
+        Initialized.Unsubscribe(handle->load());
+        action();
+    });
+}
+
+WalletData& TarvixController::GetWalletData() {
+    static auto* walletData = new Tarvix::WalletData;
+    return *walletData;
+}
+
+void TarvixController::ClearSelectedNftData() { GetWalletData().SetSelectedNftData(std::make_shared<NftData>()); }
+
+bool TarvixController::IsConnected() { return isConnected; }
+
+void TarvixController::Connected(bool isConnectedToPolygon) {
+    isConnected = true;
+    MainThreadDispatcher::AddMainThreadCallback(
+        [isConnectedToPolygon] {
+            const WalletData& walletData = GetWalletData();
+            if (isConnectedToPolygon) {
+                WalletConnectedToPolygon.Raise(walletData.WalletAddress);
+            } else {
+                WalletConnectedToNotPolygon.Raise(walletData.WalletAddress, walletData.ConnectedChainId);
+            }
+        },
+        0.0f, false);
+}
+
+void TarvixController::Disconnected() {
+    isConnected = false;
+    ClearSelectedNftData();
+    MainThreadDispatcher::AddMainThreadCallback([] { WalletDisconnected.Raise(GetWalletData().WalletAddress); }, 0.0f,
+                                                false);
+}
+
+void TarvixController::Start() {
+    TKLogger::Log("Waiting to login");
+    _loggedInSubscription = TKPlatformController::DreltPlatformLoggedIn.Subscribe([this] { Init(); });
+}
+
+void TarvixController::Init() {
+    if (isInitialized) {
+        TKLogger::Log("Tarvix Already Initialized, Not Initializing Again");
+        return;
+    }
+    TKLogger::Log("Logged in, now initializing the TARVIX");
+    ClearSelectedNftData();
+    CreateDependencies();
+    InitializeControllers();
+    isInitialized = true;
+    Initialized.Raise();
+    TKLogger::Log(kSelfQaTag, "Tarvix SDK Initialized");
+}
+
+void TarvixController::CreateDependencies() {
+    _viewController = dynamic_cast<IController*>(_tarvixViewController);
+    // The view controller lives on the resource and is not registered, so it is not made twice.
+    _createdControllers = Extensions::CreateInstancesOfType<IController>();
+    _controllers.clear();
+    for (const auto& controller : _createdControllers) {
+        _controllers.push_back(controller.get());
+    }
+    if (_viewController != nullptr) {
+        _controllers.push_back(_viewController);
+    }
+    _monos = Extensions::CreateInstancesOfType<IMono>();
+}
+
+void TarvixController::InitializeControllers() {
+    for (IController* controller : _controllers) {
+        controller->Init();
+    }
+}
+
+void TarvixController::DisposeControllers() {
+    for (IController* controller : _controllers) {
+        controller->Dispose();
+    }
+}
+
+void TarvixController::Update() { HandleDebugKeys(); }
+
+void TarvixController::HandleDebugKeys() {
+    if (engine::Input::GetKeyDown(U'c')) {
+        if (!isInitialized) {
+            TKLogger::Log("Please wait until initialization completes. Try again in couple of seconds.");
+        } else {
+            GetWalletData().WalletAddress = engine::Settings::GetString("tarvix.test_wallet_address");
+            Connected(true);
+        }
+    }
+    if (engine::Input::GetKeyDown(U'd')) {
+        Disconnected();
+    }
+}
+
+void TarvixController::OnApplicationPause(bool pauseStatus) {
+    if (!isInitialized) {
+        return;
+    }
+    TKLogger::Log(pauseStatus ? "Application Paused" : "Application Continued");
+    for (const auto& mono : _monos) {
+        mono->OnApplicationPause(pauseStatus);
+    }
+}
+
+void TarvixController::OnApplicationQuit() {
+    if (!isInitialized) {
+        return;
+    }
+    TKLogger::Log("Application Quit");
+    for (const auto& mono : _monos) {
+        mono->OnApplicationQuit();
+    }
+}
+
+void TarvixController::OnRemoteValuesActivated(bool isTarvixActive) {
+    if (isTarvixActive) {
+        return;
+    }
+    for (const auto& mono : _monos) {
+        mono->OnApplicationQuit();
+    }
+    engine::Object::Destroy(GetGameObject());
+}
+
+void TarvixController::Dispose() {
+    if (!isInitialized) {
+        return;
+    }
+    DisposeControllers();
+    TKPlatformController::Dispose();
+    isInitialized = false;
+}
+
+void TarvixController::OnDestroy() {
+    Dispose();
+    // This object goes away; a later login must not reach it.
+    TKPlatformController::DreltPlatformLoggedIn.Unsubscribe(_loggedInSubscription);
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void TarvixController::RemapReferences(const engine::CloneMap& copies) {
+    _tarvixViewController = copies.Remap(_tarvixViewController);
+}
+
+}  // namespace Tarvix

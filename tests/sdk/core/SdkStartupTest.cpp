@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "devworld/SecretText.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/CredentialStore.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Settings.h"
+#include "platform/client/DreltPlatformClient.h"
+#include "sdk/core/IController.h"
+#include "sdk/core/IMono.h"
+#include "sdk/core/TKPlatformController.h"
+#include "sdk/core/TarvixController.h"
+#include "sdk/core/TypeRegistry.h"
+#include "sdk/core/UserLoginData.h"
+#include "tests/sdk/core/SdkStartupFixture.h"
+
+namespace sdktest {
+namespace {
+
+using devworld::Fault;
+using devworld::FaultKind;
+using Drelt::Platform::DreltPlatformClient;
+using Tarvix::TarvixController;
+using Tarvix::TKPlatformController;
+using Tarvix::UserLoginData;
+namespace TKClient = Drelt::Platform::TKClient;
+
+// What the SDK did, in order, as the test controllers and listeners saw it.
+std::vector<std::string>& Seen() {
+    static std::vector<std::string> seen;
+    return seen;
+}
+
+template <char Name>
+class RecordingController : public Tarvix::IController {
+public:
+    bool IsInitialized() const override { return _initialized; }
+    void Init() override {
+        Seen().push_back(std::string(1, Name) + ".Init");
+        _initialized = true;
+    }
+    void Dispose() override { Seen().push_back(std::string(1, Name) + ".Dispose"); }
+
+private:
+    bool _initialized = false;
+};
+
+class RecordingListener : public Tarvix::IMono {
+public:
+    void OnApplicationPause(bool pauseStatus) override { Seen().push_back(pauseStatus ? "paused" : "continued"); }
+    void OnApplicationQuit() override { Seen().push_back("quit"); }
+};
+
+using SdkStartupTest = SdkStartupFixture;
+
+// Where the first entry holding the text is in the captured log; -1 when none holds it.
+long IndexOf(const engine::LogCapture& log, const std::string& text) {
+    const auto records = log.Records();
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        if (records[index].message.find(text) != std::string::npos) return static_cast<long>(index);
+    }
+    return -1;
+}
+
+TEST_F(SdkStartupTest, AFreshInstallLogsInSavesTheCredentialsAndRaisesLoggedInOnTheMainThread) {
+    StartApp();
+    ASSERT_TRUE(RunUntil([&] { return loggedIn > 0; }));
+
+    EXPECT_EQ(loggedInOnMainThread, 1);
+    EXPECT_TRUE(TKPlatformController::LoggedIn());
+    EXPECT_TRUE(TarvixController::IsSdkInitialized());
+    const auto response = DreltPlatformClient::LoginResponse();
+    ASSERT_TRUE(response);
+    EXPECT_TRUE(response->newUser) << "a first login carries no credentials";
+    EXPECT_EQ(UserLoginData::AuthToken(), response->authToken);
+    EXPECT_EQ(UserLoginData::DeviceToken(), response->deviceToken);
+    EXPECT_EQ(engine::Preferences::GetString("save-key-tk-user-id"), response->tkUserID);
+    EXPECT_EQ(engine::CredentialStore::Shared().Get("save-key-auth-token"), response->authToken);
+    EXPECT_FALSE(engine::Preferences::HasKey("save-key-auth-token"));
+    EXPECT_FALSE(engine::Preferences::HasKey("save-key-device-token"));
+    EXPECT_TRUE(engine::Preferences::HasKey("tk_install_time"));
+    EXPECT_TRUE(log.Contains("[TarvixSDK] IDFA:"));
+}
+
+TEST_F(SdkStartupTest, StartUpRunsInOrderAndRaisesInitializedOnce) {
+    Tarvix::TypeRegistry<Tarvix::IController>::Register<RecordingController<'A'>>();
+    Tarvix::TypeRegistry<Tarvix::IController>::Register<RecordingController<'B'>>();
+    TarvixController::GetWalletData().PropertyChanged.Subscribe(
+        [](Tarvix::WalletData&, std::string_view name) { Seen().push_back("cleared " + std::string(name)); });
+    TarvixController::Initialized.Subscribe([] {
+        Seen().push_back(TarvixController::IsSdkInitialized() ? "Initialized when ready" : "Initialized too early");
+    });
+    TarvixController::SubscribeToInit([] { Seen().push_back("deferred"); });
+
+    StartApp();
+    ASSERT_TRUE(RunUntil([&] { return TarvixController::IsSdkInitialized(); }));
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"cleared NftId", "cleared OwnerAddress", "A.Init", "B.Init",
+                                                "Initialized when ready", "deferred"}));
+    const long waiting = IndexOf(log, "[TarvixSDK] Waiting to login");
+    const long loggedInLine = IndexOf(log, "[TarvixSDK] [LOGIN] Login successful.");
+    const long initializing = IndexOf(log, "[TarvixSDK] Logged in, now initializing the TARVIX");
+    const long initialized = IndexOf(log, "[TarvixSDK]|[TarvixSelfQA] Tarvix SDK Initialized");
+    EXPECT_GE(waiting, 0);
+    EXPECT_LT(waiting, loggedInLine);
+    EXPECT_LT(loggedInLine, initializing);
+    EXPECT_LT(initializing, initialized);
+
+    Seen().clear();
+    TKPlatformController::DreltPlatformLoggedIn.Raise();
+    EXPECT_TRUE(Seen().empty()) << "a later login starts nothing";
+    EXPECT_EQ(log.Count("[TarvixSDK] Tarvix Already Initialized, Not Initializing Again"), 1u);
+}
+
+TEST_F(SdkStartupTest, ASecondLaunchSendsTheSavedCredentialsAndTheServerSeesTheSameUser) {
+    StartApp();
+    ASSERT_TRUE(RunUntil([&] { return loggedIn == 1; }));
+    const std::string userId = UserLoginData::TkUserId();
+    ASSERT_FALSE(userId.empty());
+
+    // The app ends: its SDK object goes, which closes the client; only the data directory stays.
+    engine::Object::Destroy(TarvixController::Instance()->GetGameObject());
+    loop.RunFrames(1, FrameSeconds);
+    ASSERT_EQ(TarvixController::Instance(), nullptr);
+
+    engine::LoadHooks::Run(engine::LoadStage::BeforeFirstScene);
+    engine::LoadHooks::Run(engine::LoadStage::AfterFirstScene);
+    ASSERT_TRUE(RunUntil([&] { return loggedIn == 2; }));
+
+    const auto response = DreltPlatformClient::LoginResponse();
+    ASSERT_TRUE(response);
+    EXPECT_FALSE(response->newUser);
+    EXPECT_EQ(response->tkUserID, userId);
+    EXPECT_EQ(UserLoginData::TkUserId(), userId);
+    EXPECT_FALSE(UserLoginData::AuthToken().empty());
+    EXPECT_TRUE(TarvixController::IsSdkInitialized());
+}
+
+TEST_F(SdkStartupTest, FailedLoginsWaitLongerEachTimeAndStartOverAfterTheSeventh) {
+    server->InjectFault("login", Fault::ServiceErrorWith(TKClient::ErrorCode::InvalidCredentials), 7);
+    StartApp();
+    ASSERT_TRUE(WaitFor([&] { return transportsOpened == 1; }));
+
+    // From the moment the SDK queued the next login to the frame in which it was tried.
+    std::vector<double> delays;
+    double queuedAt = engine::Time::UnscaledTime();
+    for (std::size_t attempt = 1; attempt <= 8; ++attempt) {
+        ASSERT_TRUE(RunUntil([&] { return log.Count("[TarvixSDK] Trying To Login") == attempt; }, 1000)) << attempt;
+        delays.push_back(engine::Time::UnscaledTime() - queuedAt);
+        if (attempt == 8) break;
+        ASSERT_TRUE(WaitFor([&] { return loginsFailed == static_cast<int>(attempt); })) << attempt;
+        queuedAt = engine::Time::UnscaledTime();
+    }
+
+    const std::vector<double> expected = {1, 2, 4, 8, 16, 32, 64, 1};
+    ASSERT_EQ(delays.size(), expected.size());
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        // A delay counts from the frame that moves the login in, so it may end a frame later.
+        EXPECT_NEAR(delays[index], expected[index], FrameSeconds * 1.01) << "login " << index + 1;
+    }
+    EXPECT_EQ(log.Count("[TarvixSDK] Login Failed"), 7u);
+    ASSERT_TRUE(RunUntil([&] { return loggedIn == 1; }));
+    EXPECT_EQ(TKPlatformController::LoginAttempts(), 0) << "the seventh failure wrapped the counter";
+}
+
+TEST_F(SdkStartupTest, AnEmptyApiKeyLogsTheErrorOnceAndNeverLogsIn) {
+    engine::Settings::Set("platform.api_key", "");
+    StartApp();
+    ASSERT_TRUE(WaitFor([&] { return transportsOpened == 1; }));
+    RunUntil([] { return false; }, 200);
+
+    EXPECT_EQ(log.Count("[TarvixSDK]|[TarvixSelfQA] TK Api Key is null or empty. Please login and fetch your configs and try again"),
+              1u);
+    EXPECT_EQ(log.Count("Trying To Login"), 0u);
+    EXPECT_EQ(loggedIn, 0);
+    EXPECT_FALSE(TarvixController::IsSdkInitialized());
+}
+
+TEST_F(SdkStartupTest, AnExpiredSessionLogsInAgainAndTheQueuedRequestIsSentAfterwards) {
+    StartApp();
+    ASSERT_TRUE(RunUntil([&] { return loggedIn == 1; }));
+
+    // A server error first: only the expired session that follows may log in again.
+    server->InjectFault("trackEvents", Fault::Of(FaultKind::Http500WithB3), 1);
+    server->ExpireAllSessions();
+    const std::string replayId = "replay-" + devworld::SecretText::RandomHex(8);
+    std::vector<TKClient::AnalyticsEvent> events(1);
+    events[0].__set_name("Level_Start");
+    events[0].__set_replay_id(replayId);
+    DreltPlatformClient::TrackAnalyticsEvent(events);
+
+    const auto stored = [&] {
+        for (const auto& event : server->StoredEvents()) {
+            if (event.replay_id == replayId) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(RunUntil(stored));
+    EXPECT_EQ(log.Count("status:FailedSessionExpired\nTrying To Re-Login"), 1u);
+    EXPECT_EQ(log.Count("Trying To Re-Login"), 1u);
+    EXPECT_EQ(loggedIn, 2) << "every login raises the event";
+    EXPECT_EQ(log.Count("[TarvixSDK] Tarvix Already Initialized, Not Initializing Again"), 1u);
+    EXPECT_TRUE(TKPlatformController::LoggedIn());
+}
+
+TEST_F(SdkStartupTest, LifecycleReachesTheListenersOnlyOnceTheSdkIsReady) {
+    Tarvix::TypeRegistry<Tarvix::IController>::Register<RecordingController<'A'>>();
+    Tarvix::TypeRegistry<Tarvix::IMono>::Register<RecordingListener>();
+    StartApp();
+    loop.RunFrames(1, FrameSeconds);
+    engine::SceneManager::BroadcastApplicationPause(true);
+    engine::SceneManager::BroadcastApplicationQuit();
+    EXPECT_FALSE(log.Contains("Application Paused"));
+
+    ASSERT_TRUE(RunUntil([&] { return TarvixController::IsSdkInitialized(); }));
+    Seen().clear();
+    engine::SceneManager::BroadcastApplicationPause(true);
+    engine::SceneManager::BroadcastApplicationPause(false);
+    engine::SceneManager::BroadcastApplicationQuit();
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"paused", "continued", "quit"}));
+    EXPECT_TRUE(log.Contains("[TarvixSDK] Application Paused"));
+    EXPECT_TRUE(log.Contains("[TarvixSDK] Application Continued"));
+    EXPECT_TRUE(log.Contains("[TarvixSDK] Application Quit"));
+
+    // The remote switch: on changes nothing; off ends the session and takes the SDK down.
+    Seen().clear();
+    TarvixController::Instance()->OnRemoteValuesActivated(true);
+    EXPECT_TRUE(Seen().empty());
+    TarvixController::Instance()->OnRemoteValuesActivated(false);
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"quit"}));
+    loop.RunFrames(1, FrameSeconds);
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"quit", "A.Dispose"}));
+    EXPECT_EQ(TarvixController::Instance(), nullptr);
+    EXPECT_FALSE(TarvixController::IsSdkInitialized());
+    EXPECT_TRUE(WaitFor([] { return !DreltPlatformClient::Initialized(); })) << "the platform client is closed";
+}
+
+TEST_F(SdkStartupTest, NoCredentialReachesTheLog) {
+    StartApp();
+    ASSERT_TRUE(RunUntil([&] { return loggedIn == 1; }));
+    ASSERT_TRUE(log.Contains("[TarvixSDK] [LOGIN] Login successful."));
+
+    const std::vector<std::string> secrets = {UserLoginData::AuthToken(), UserLoginData::DeviceToken(),
+                                              DreltPlatformClient::SessionId(), apiKey, developerKey};
+    for (const std::string& secret : secrets) {
+        ASSERT_GE(secret.size(), 8u);
+        EXPECT_EQ(log.Count(secret), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace sdktest
