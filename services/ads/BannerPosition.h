@@ -1,0 +1,7 @@
+#pragma once
+
+namespace services {
+
+enum class BannerPosition { TopCenter, BottomCenter };
+
+}  // namespace services
