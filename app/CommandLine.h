@@ -16,6 +16,8 @@ struct AppOptions {
     std::string settingsFile;
     std::vector<std::string> settingOverrides;
     bool debug = false;
+    // "embedded": the devworld runs in this process; "external": the settings name real endpoints.
+    std::string world = "embedded";
 };
 
 // The command shown when no window can open.

@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 #include "app/DemoScene.h"
+#include "app/EmbeddedWorld.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/LoadHooks.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
@@ -8,6 +10,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/SceneView.h"
+#include "sdk/core/TarvixStartup.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -106,8 +109,21 @@ int main(int argc, char** argv) {
                       (options.headless ? "headless" : "in a window") + " at " + std::to_string(static_cast<int>(size.x)) +
                       "x" + std::to_string(static_cast<int>(size.y)));
 
+    std::unique_ptr<skyport::EmbeddedWorld> world;
+    if (options.world == "embedded") {
+        try {
+            world = std::make_unique<skyport::EmbeddedWorld>(engine::Application::DataDirectory() / "devworld");
+        } catch (const std::exception& error) {
+            engine::Log::Error(std::string("The devworld could not start: ") + error.what());
+            return 1;
+        }
+    }
+
+    Tarvix::RegisterLoadHooks();
+    engine::LoadHooks::Run(engine::LoadStage::BeforeFirstScene);
     skyport::RegisterDemoScene();
     engine::SceneManager::LoadScene(skyport::DemoSceneName);
+    engine::LoadHooks::Run(engine::LoadStage::AfterFirstScene);
     engine::FrameLoop loop;
     engine::SceneView view(*renderer);
     view.Attach(loop);
