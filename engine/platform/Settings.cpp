@@ -73,6 +73,9 @@ void Load(JsonLayer& layer, const std::filesystem::path& file, bool required) {
         // The parser's own message quotes the text it read, which may be a secret.
         Log::Error("Settings file " + file.string() + " is not valid JSON (error near byte " +
                    std::to_string(error.byte) + "); ignored.");
+    } catch (const Json::exception&) {
+        // For example a number beyond what a double holds; the message may quote the text too.
+        Log::Error("Settings file " + file.string() + " holds a value that cannot be read; ignored.");
     }
 }
 

@@ -19,6 +19,9 @@ namespace {
 
 constexpr std::uint32_t VersionMask = 0xffff0000;
 constexpr std::uint32_t Version1 = 0x80010000;
+// Far above any real reply, and low enough that Thrift's byte estimate for a container
+// (element count times the smallest element size) cannot overflow.
+constexpr std::int32_t ContainerSizeLimit = 1 << 24;
 
 }  // namespace
 
@@ -26,6 +29,7 @@ DreltBinaryProtocol::DreltBinaryProtocol(std::shared_ptr<TTransport> transport)
     : TVirtualProtocol(std::move(transport)) {
     setStrict(false, true);
     setRecurisionLimit(DepthLimit);
+    setContainerSizeLimit(ContainerSizeLimit);
 }
 
 std::uint32_t DreltBinaryProtocol::readMessageBegin(std::string& name, TMessageType& messageType,

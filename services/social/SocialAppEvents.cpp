@@ -37,8 +37,8 @@ void SocialAppEvents::SetDataProcessingOptions(const std::vector<std::string>& o
 
 void SocialAppEvents::LogAppEvent(const std::string& name, const Parameters& parameters) {
     auto values = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : parameters) {
-        std::visit([&values, &key](const auto& held) { values[key] = held; }, value);
+    for (const auto& parameter : parameters) {
+        std::visit([&values, &parameter](const auto& held) { values[parameter.first] = held; }, parameter.second);
     }
     State().recorder.Append({{"kind", "app_event"}, {"name", name}, {"parameters", std::move(values)}});
 }

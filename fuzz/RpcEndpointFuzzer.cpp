@@ -1,0 +1,111 @@
+// The devworld platform server answering one POST /rpc body, without sockets. The first byte picks
+// the fault planned for the call (or none), the rest is the body. Every body must come back as a
+// reply; an exception escaping Handle, a crash or a sanitizer report is a bug. Events the server
+// stored must read back from its store.
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "devworld/platform/FaultPlan.h"
+#include "devworld/platform/NftTable.h"
+#include "devworld/platform/PlatformService.h"
+#include "devworld/platform/PlatformStore.h"
+#include "devworld/platform/RpcEndpoint.h"
+#include "devworld/platform/SessionTable.h"
+#include "engine/platform/Background.h"
+#include "engine/platform/Log.h"
+
+namespace {
+
+using namespace Drelt::Platform::TKClient;
+
+constexpr const char* kApiKey = "fuzz-api-key";
+// Session ids are random, so fuzzed calls name the harness's live session by this stand-in.
+constexpr const char* kSessionStandIn = "fuzz-session";
+
+constexpr std::array kFaults{
+    devworld::FaultKind::NoFault,        devworld::FaultKind::Http500WithB3,
+    devworld::FaultKind::Delay,          devworld::FaultKind::DropConnection,
+    devworld::FaultKind::GarbageBytes,   devworld::FaultKind::ServiceError,
+    devworld::FaultKind::ApplicationException, devworld::FaultKind::EmptyResult,
+    devworld::FaultKind::OldHeaderForm,  devworld::FaultKind::GzipBody,
+};
+
+// Passes every call to the platform service, swapping the stand-in for the live session id.
+class StandInSession final : public ServiceIf {
+public:
+    StandInSession(std::shared_ptr<ServiceIf> service, std::string sessionId)
+        : _service(std::move(service)), _sessionId(std::move(sessionId)) {}
+
+    void login(LoginResponse& response, const LoginRequest& request) override { _service->login(response, request); }
+    bool trackEvents(const std::string& sessionID, const std::vector<AnalyticsEvent>& events) override {
+        return _service->trackEvents(Live(sessionID), events);
+    }
+    void getTokenBalance(TokenBalance& balance, const std::string& sessionID, const std::string& walletAddr,
+                         const std::string& nftID) override {
+        _service->getTokenBalance(balance, Live(sessionID), walletAddr, nftID);
+    }
+    void getRewardingWindow(RewardingWindow& window, const std::string& sessionID, const std::string& nftID) override {
+        _service->getRewardingWindow(window, Live(sessionID), nftID);
+    }
+
+private:
+    const std::string& Live(const std::string& sessionID) const {
+        return sessionID == kSessionStandIn ? _sessionId : sessionID;
+    }
+
+    std::shared_ptr<ServiceIf> _service;
+    std::string _sessionId;
+};
+
+// A fresh server state for each input, so an input behaves the same whatever ran before it.
+struct Server {
+    engine::ManualClock clock;
+    devworld::PlatformStore store{":memory:"};
+    devworld::SessionTable sessions{clock, std::chrono::hours(1)};
+    devworld::NftTable nfts{clock};
+    devworld::FaultPlan faults;
+    std::unique_ptr<devworld::RpcEndpoint> endpoint;
+
+    Server() {
+        nfts.Seed(devworld::SeededNft{"nft-1", "1250", std::chrono::seconds(600)});
+        auto service = std::make_shared<devworld::PlatformService>(kApiKey, std::chrono::milliseconds(0), store,
+                                                                   sessions, nfts);
+        LoginRequest request;
+        request.__set_apiKey(kApiKey);
+        LoginResponse response;
+        service->login(response, request);
+        endpoint = std::make_unique<devworld::RpcEndpoint>(
+            std::make_shared<StandInSession>(std::move(service), response.sessionID), faults);
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    static const bool quiet = [] {
+        engine::Log::SetConsoleEnabled(false);
+        return true;
+    }();
+    static_cast<void>(quiet);
+
+    Server server;
+    const auto fault = kFaults[data[0] % kFaults.size()];
+    if (fault != devworld::FaultKind::NoFault) {
+        server.faults.Add(devworld::FaultPlan::kAnyMethod, devworld::Fault::Of(fault), 1);
+    }
+    const std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::stop_source stop;
+    server.endpoint->Handle(body, stop.get_token());
+    server.store.Events();
+    return 0;
+}
