@@ -101,8 +101,10 @@ std::string Lowercase(std::string_view text) {
     return lower;
 }
 
+// Schemes the desktop may open when no handler in this process takes them: web and mail links, and
+// WalletConnect links, which the system hands to an installed wallet app as a phone does.
 bool OpensWithOperatingSystem(std::string_view scheme) {
-    return scheme == "http" || scheme == "https" || scheme == "mailto";
+    return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "wc";
 }
 
 }  // namespace

@@ -36,9 +36,11 @@ TEST_F(OpenUrlTest, RegisteredSchemeGoesToItsHandlerInAnyCase) {
     EXPECT_EQ(handled, (std::vector<std::string>{"wc:session@1?bridge=x&key=k", "WC:other@1"}));
     EXPECT_TRUE(launched.empty());
 
+    // With no wallet in this process the link goes to the system, which hands it to a wallet app.
     Application::UnregisterUrlHandler("wc");
-    EXPECT_FALSE(Application::OpenURL("wc:session@1"));
+    EXPECT_TRUE(Application::OpenURL("wc:session@1"));
     EXPECT_EQ(handled.size(), 2u);
+    EXPECT_EQ(launched, (std::vector<std::string>{"wc:session@1"}));
 }
 
 TEST_F(OpenUrlTest, WebAndMailUrlsGoToTheLauncher) {
