@@ -1,0 +1,207 @@
+#pragma once
+
+#include "game/controller/ControllerScene.h"
+#include "game/controller/LineView.h"
+#include "game/money/GroupArray.h"
+#include "game/money/MoneyAmount.h"
+
+#include "engine/core/ComponentOf.h"
+#include "engine/core/Matrix4.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Vector3.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class Passenger;
+class Plane;
+
+// The game: a component on the main camera that holds all game state, loads it when the scene
+// starts, runs the airport every frame and saves on pause and quit. Actors reach it through the
+// main camera, debugging tools through Instance().
+//
+// Definitions are spread by concern: Controller.cpp (hooks), Persistence.cpp, Money.cpp,
+// Economy.cpp, Simulation.cpp (the per-frame step), Buses.cpp, Lines.cpp, Progress.cpp.
+class Controller : public engine::ComponentOf<Controller> {
+public:
+    static constexpr int BUS_TOTAL = 3;
+    // Figures a queue shows and lets stand in line; the others wait in the hall.
+    static constexpr int QUEUE_PLACES = 12;
+    static constexpr int MAX_LINE_LEVEL = 29;
+    static constexpr int MAX_PRESTIGE = 3;
+    static constexpr int MAX_PLANES = 10;
+    static constexpr int MAX_BUS_SEATS = 30;
+
+    // The controller of the running scene, or null.
+    static Controller* Instance();
+    // The controller on the main camera object, as actors find it; null when there is none.
+    static Controller* OfMainCamera();
+
+    // Progress and economy.
+    GroupArray money;
+    GroupArray xp;
+    MoneyAmount xpMax;
+    int levelBase = 0;
+    int curXp = 0;
+    int level = 1;
+    int moneyBoost = 1;
+    int passCount = 0;
+
+    // Settings.
+    bool notif = true;
+    bool vibrate = true;
+
+    // Tutorial.
+    bool tutorial = true;
+    int tutStep = 0;
+    std::array<int, 4> tut{};
+
+    // Port.
+    int portLevel = 1;
+    float portSpeed = 1.0f;
+    MoneyAmount portUpgradeCost;
+    float vipChance = 1.0f;
+
+    // Buses.
+    std::array<int, BUS_TOTAL> busMax{1, 2, 1};
+    std::array<int, BUS_TOTAL> busCount{1, 1, 1};
+    std::array<bool, BUS_TOTAL> busUnlocked{true, true, true};
+    std::array<bool, BUS_TOTAL> busPark{true, true, true};
+    std::array<bool, BUS_TOTAL> busUnload{true, true, true};
+    std::array<bool, BUS_TOTAL> busLeave{false, false, false};
+    std::array<bool, BUS_TOTAL> groupFinish{true, true, true};
+    // Bus movement per frame.
+    float busSpeed = 0.009f;
+    float maxBusSpeed = 0.009f;
+    float busWidth = 0.6f;
+    int busTotal = BUS_TOTAL;
+    // The figures aboard each bus. Figures and planes leave these lists before they go away.
+    std::array<std::vector<Passenger*>, BUS_TOTAL> groups;
+    int gameSpeed = 1;
+
+    // Lines, one entry per line view. The scene fills the names and its values of every line;
+    // the saved values replace them for open lines.
+    int linesUnlocked = 1;
+    std::vector<std::string> lineName;
+    std::vector<int> lineLevel;
+    std::vector<int> linePrestige;
+    std::vector<float> lineSpeed;
+    std::vector<bool> lineSpeedBoosted;
+    std::vector<int> linePlanesCount;
+    std::vector<std::int32_t> ticketPrice;
+    std::vector<MoneyAmount> lineUpgradeCost;
+    std::vector<float> linePlaneTimer;
+    // The figures queued at each line's gate, head first.
+    std::vector<std::vector<Passenger*>> lines;
+    std::vector<std::vector<Plane*>> linesPlanes;
+    std::vector<bool> passLoad;
+    std::vector<bool> planeLoad;
+    int currentLine = 0;
+
+    // Boosts and timers.
+    float doubleBoostTimer = 0.0f;
+    float boomTimer = 0.0f;
+    float timeScaleBoost = 10.0f;
+    float birdTimer = 40.0f;
+    float time = 0.0f;
+    float timeSpeed = 1.0f;
+
+    // Scene references, set by the scene before it starts.
+    ControllerViews views;
+    ControllerSprites sprites;
+    ControllerPrefabs prefabs;
+    std::vector<LineView> lineViews;
+
+    int LineCount() const { return static_cast<int>(lineViews.size()); }
+    // Where the scrolling list is as of this frame's step: a line's queue head in the world, and
+    // the mapping between the scrolling content and the world. Actors read these every frame.
+    const engine::Vector3& QueueHead(int line) const { return _queueHeads[line]; }
+    const engine::Matrix4& ContentToWorld() const { return _contentToWorld; }
+    const engine::Matrix4& WorldToContent() const { return _worldToContent; }
+    bool IsOpen(int line) const { return line >= 0 && line < linesUnlocked; }
+
+    // Money (Money.cpp).
+    // Earns count x moneyBoost at spot when count >= 1 (and count experience points), pays -count
+    // otherwise, then repaints the money labels. Paying more than the balance throws
+    // std::invalid_argument and changes nothing: callers test IsMoreThenMoney first.
+    void AddMoney(std::int64_t count, int spot);
+    void AddMoney(MoneyAmount amount);
+    void AddCoinFunc(std::int64_t num, int spot);
+    void AddXpFunc(std::int64_t num, int spot);
+    void RemoveCoinFunc(std::int64_t num, int spot);
+    bool IsMoreThenMoney(MoneyAmount amount) const;
+    static MoneyAmount GetMultipliedMoney(MoneyAmount amount, std::int32_t multiplier);
+
+    // Economy (Economy.cpp).
+    static float MoneyMult();
+    // Also sets levelBase.
+    MoneyAmount xpRequired();
+    static MoneyAmount CostAirport(int portLevel);
+    static MoneyAmount Costs(int lineLevel, int line);
+    MoneyAmount birdCost() const;
+    MoneyAmount LevelUpBonus() const;
+    static std::int32_t Profit(int level, int line);
+    std::int64_t CalculateEarningsSec(int line) const;
+    // Waits for the remote configuration and stores its plane speed factor.
+    engine::Routine GetRemoteSpeedMult();
+
+    // Persistence (Persistence.cpp).
+    void SaveGame();
+
+    // The per-frame step and the moving airport (Simulation.cpp, Buses.cpp).
+    void LinePlanes(int line);
+    void Lines();
+    void Weather();
+    void AddPassCount(int count);
+
+    // Lines (Lines.cpp).
+    void LinesInit(int line);
+    void LineDecor(int line);
+    void LinesCheckUpgrade(int line);
+    void PortCheckUpgrade();
+
+    // Experience and boosts (Progress.cpp).
+    void AddXp(std::int64_t count);
+    engine::Routine DoubleBoostEnum();
+    engine::Routine BoomBoostEnum();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool pauseStatus) override;
+    void OnApplicationQuit() override;
+
+private:
+    void ConvertLegacyBalance();
+    void RepairStoredLevel();
+    void BuildLineViews();
+    void LoadState();
+    void LoadOpenLine(int line);
+    void ReportFirstLevelStart();
+
+    void BoostTimers();
+    void ShowTutorialPointer();
+    void BirdTimer();
+    void BusCycle(int bus);
+    void BoardBus(int bus);
+    void ParkBus(int bus);
+    void UnloadBus(int bus);
+    void LeaveBus(int bus);
+    void UpgradeButtonLooks();
+    void PaintMoneyLabels();
+    void GiveMaxLevelLook(int line);
+    int ReadXpGroup(int index) const;
+    static void CreateButtonZone(engine::Image& button);
+    void LocateList();
+
+    std::vector<engine::Vector3> _queueHeads;
+    engine::Matrix4 _contentToWorld = engine::Matrix4::Identity();
+    engine::Matrix4 _worldToContent = engine::Matrix4::Identity();
+};
+
+}  // namespace game

@@ -1,0 +1,147 @@
+#include "game/scene/AirportScene.h"
+
+#include "game/art/AirportArt.h"
+#include "game/art/UiArt.h"
+#include "game/controller/Controller.h"
+#include "game/scene/HudBuilder.h"
+#include "game/scene/LineCatalogue.h"
+#include "game/scene/LineViewBuilder.h"
+#include "game/scene/SceneLayout.h"
+#include "game/scene/ScenePrefabs.h"
+#include "game/scene/TopBandBuilder.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/SpriteAssets.h"
+
+#include <string>
+
+namespace game {
+
+namespace {
+
+using engine::Vector2;
+
+// The canvas of the line list and the bird measures in world units, so what it holds lines up
+// with the world above it.
+engine::Transform* BuildAirportCanvas() {
+    engine::GameObject* root = engine::GameObject::Create("Airport");
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->SetReferenceResolution(SceneLayout::WORLD_SIZE);
+    canvas->SetMatchWidthOrHeight(1.0f);
+    // Sized as on a portrait phone until the first frame fits it to the screen.
+    root->GetComponent<engine::RectTransform>()->SetSizeDelta(SceneLayout::WORLD_SIZE);
+    return root->GetTransform();
+}
+
+// A layer whose units are content units, the scale planes and figures are made for.
+engine::RectTransform* ContentSpace(const std::string& name, engine::Transform* parent) {
+    engine::GameObject* object = engine::GameObject::Create(name, parent);
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->SetLocalScale({SceneLayout::LINE_UNIT, SceneLayout::LINE_UNIT, 1.0f});
+    return rect;
+}
+
+engine::RectTransform* BuildLineList(engine::Transform* canvas, int lineCount) {
+    engine::GameObject* viewport = engine::GameObject::Create("LineList", canvas);
+    auto* area = viewport->AddComponent<engine::RectTransform>();
+    const float top = (SceneLayout::SKY_FLOOR_Y + SceneLayout::CAMERA_HALF_HEIGHT) / SceneLayout::WORLD_SIZE.y;
+    area->SetAnchorMin({0.0f, 0.0f});
+    area->SetAnchorMax({1.0f, top});
+    area->SetSizeDelta({0.0f, 0.0f});
+    viewport->AddComponent<engine::RectMask>();
+    auto* scroll = viewport->AddComponent<engine::ScrollRect>();
+
+    engine::RectTransform* content = ContentSpace("Content", area);
+    // The content's left edge stays on the screen's whatever the screen's width.
+    content->SetAnchorMin({0.5f, 1.0f});
+    content->SetAnchorMax({0.5f, 1.0f});
+    content->SetPivot({0.0f, 1.0f});
+    content->SetAnchoredPosition({-SceneLayout::WORLD_SIZE.x * 0.5f, 0.0f});
+    content->SetSizeDelta({SceneLayout::CONTENT_WIDTH, SceneLayout::LINE_HEIGHT * static_cast<float>(lineCount)});
+    scroll->SetContent(content);
+    return content;
+}
+
+ControllerSprites Sprites() {
+    ControllerSprites sprites;
+    sprites.classicButton = {UiArt::Button(ButtonLook::CannotAfford), UiArt::Button(ButtonLook::Affordable)};
+    sprites.roadSp = {AirportArt::Runway(), AirportArt::Runway(), AirportArt::Road()};
+    sprites.hallwaySp = {AirportArt::Conveyor(), AirportArt::Conveyor()};
+    sprites.smallHallwaySp = {AirportArt::Hallway(), AirportArt::Hallway()};
+    sprites.medalSp = {UiArt::Medal(1), UiArt::Medal(2), UiArt::Medal(3)};
+    sprites.arrowRoadSp = {UiArt::SpeedArrow(), UiArt::SpeedArrow(), UiArt::SpeedArrow(), UiArt::SpeedArrow()};
+    return sprites;
+}
+
+void FillLines(Controller& controller) {
+    for (const LineData& line : LineCatalogue::Lines()) {
+        controller.lineName.emplace_back(line.name);
+        controller.ticketPrice.push_back(line.ticketPrice);
+        controller.lineLevel.push_back(line.level);
+        controller.lineSpeed.push_back(line.speed);
+        controller.linePlanesCount.push_back(line.planesCount);
+        controller.linePrestige.push_back(line.prestige);
+    }
+}
+
+ControllerPrefabs Prefabs(int lineCount) {
+    ControllerPrefabs prefabs;
+    prefabs.passenger = &ScenePrefabs::Load(ScenePrefabs::PASSENGER);
+    for (int line = 0; line < lineCount; ++line) {
+        prefabs.planes.push_back(&ScenePrefabs::Load(ScenePrefabs::PlanePath(line)));
+    }
+    prefabs.leftMoneyText = &ScenePrefabs::Load(ScenePrefabs::PASSENGER_LABEL);
+    prefabs.rightMoneyText = &ScenePrefabs::Load(ScenePrefabs::FARE_LABEL);
+    prefabs.starParticle = &ScenePrefabs::Load(ScenePrefabs::STAR_BURST);
+    prefabs.planeSmoke = &ScenePrefabs::Load(ScenePrefabs::PLANE_SMOKE);
+    return prefabs;
+}
+
+}  // namespace
+
+void AirportScene::Register() {
+    static bool registered = false;
+    if (!registered) {
+        engine::SceneManager::RegisterScene(std::string(NAME), Build);
+        registered = true;
+    }
+}
+
+void AirportScene::Build() {
+    const int lineCount = static_cast<int>(LineCatalogue::Lines().size());
+    ScenePrefabs::Register(lineCount);
+    engine::SpriteAssets::Register("coin", {UiArt::Coin()});
+
+    engine::GameObject* camera = engine::GameObject::Create("Main Camera");
+    camera->SetTag(std::string(engine::Camera::MainCameraTag));
+    camera->GetTransform()->SetPosition({0.0f, 0.0f, -10.0f});
+    auto* lens = camera->AddComponent<engine::Camera>();
+    lens->SetOrthographicSize(SceneLayout::CAMERA_HALF_HEIGHT);
+    lens->SetBackgroundColor(engine::Color::FromBytes(24, 30, 48));
+
+    ControllerViews views;
+    TopBandBuilder::Build(views);
+    engine::Transform* canvas = BuildAirportCanvas();
+    engine::RectTransform* content = BuildLineList(canvas, lineCount);
+    views.content = content;
+    for (int line = 0; line < lineCount; ++line) {
+        views.lineGrass.push_back(LineViewBuilder::Build(*content, line));
+    }
+    views.birdCanvas = ContentSpace("Birds", canvas);
+    HudBuilder::Build(views, *views.lineGrass.front()->GetTransform());
+
+    auto* controller = camera->AddComponent<Controller>();
+    controller->views = std::move(views);
+    controller->sprites = Sprites();
+    controller->prefabs = Prefabs(lineCount);
+    FillLines(*controller);
+}
+
+}  // namespace game

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "game/actors/Passenger.h"
+#include "game/actors/Plane.h"
+#include "game/controller/Controller.h"
+#include "game/scene/AirportScene.h"
+
+#include "services/gameanalytics/GameAnalyticsRemoteConfig.h"
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+namespace game::testing {
+
+// The airport scene run headless with a fixed step, on a data directory of its own.
+class AirportFixture : public ::testing::Test {
+protected:
+    static constexpr double FRAME = 1.0 / 60.0;
+
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        _dataDirectory = std::filesystem::temp_directory_path() /
+                         ("skyport-game-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(_dataDirectory);
+        std::filesystem::create_directories(_dataDirectory);
+        engine::Application::SetDataDirectory(_dataDirectory);
+        engine::Settings::Set(services::GameAnalyticsRemoteConfig::DELAY_SETTING, "0");
+        engine::Log::SetConsoleEnabled(false);
+    }
+
+    void TearDown() override { std::filesystem::remove_all(_dataDirectory); }
+
+    const std::filesystem::path& DataDirectory() const { return _dataDirectory; }
+
+    // Builds the scene (again) and runs its first frame, in which the controller starts.
+    Controller& Launch() {
+        AirportScene::Register();
+        engine::SceneManager::LoadScene(std::string(AirportScene::NAME));
+        RunFrames(1);
+        return *Controller::Instance();
+    }
+
+    void RunFrames(int count) { _loop.RunFrames(count, FRAME); }
+
+    // Runs frames until done() holds; false when it did not within maxFrames.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (done()) {
+                return true;
+            }
+            RunFrames(1);
+        }
+        return done();
+    }
+
+    // Stops the buses, so no figure arrives but the ones a test makes.
+    static void StopBuses(Controller& controller) { controller.views.buses = {}; }
+
+    // Removes a line's planes and lets no new one come.
+    static void GroundPlanes(Controller& controller, int line) {
+        for (const auto& plane : controller.linesPlanes[line]) {
+            engine::Object::DestroyImmediate(plane->GetGameObject());
+        }
+        controller.linesPlanes[line].clear();
+        controller.linePlanesCount[line] = 0;
+    }
+
+    // A figure that has just come into the hall.
+    static Passenger& HallFigure(Controller& controller) { return *Passenger::CreateInHall(controller, false); }
+
+private:
+    std::filesystem::path _dataDirectory;
+    engine::FrameLoop _loop;
+};
+
+}  // namespace game::testing

@@ -1,0 +1,197 @@
+#include "tests/game/AirportFixture.h"
+#include "tests/game/MoneyTestSupport.h"
+
+#include "game/controller/SaveKeys.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Preferences.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace game {
+namespace {
+
+using engine::Preferences;
+using testing::AirportFixture;
+using testing::GroupsFrom;
+
+constexpr char FIRST_START_REPORT[] = "reported the start of level";
+
+class PersistenceTest : public AirportFixture {};
+
+TEST_F(PersistenceTest, FreshInstallStartsFromDefaultsAndReportsTheFirstLevelOnce) {
+    engine::LogCapture log;
+    Controller& fresh = Launch();
+    EXPECT_EQ(fresh.level, 1);
+    EXPECT_EQ(fresh.views.levelText->GetText(), "Level 1");
+    EXPECT_EQ(fresh.money, GroupArray{});
+    EXPECT_EQ(fresh.linesUnlocked, 1);
+    EXPECT_EQ(fresh.portLevel, 1);
+    EXPECT_EQ(fresh.busMax, (std::array<int, 3>{1, 2, 1}));
+    EXPECT_EQ(fresh.busCount, (std::array<int, 3>{1, 1, 1}));
+    EXPECT_TRUE(fresh.tutorial);
+    EXPECT_EQ(fresh.xpMax, (MoneyAmount{250, 0}));
+    EXPECT_EQ(Preferences::GetInt(SaveKeys::FIRST_TARVIX_EVENT), 1);
+    EXPECT_EQ(log.Count(FIRST_START_REPORT), 1u);
+
+    Launch();
+    EXPECT_EQ(log.Count(FIRST_START_REPORT), 1u);
+}
+
+TEST_F(PersistenceTest, LegacyBalanceBecomesGroupsBeforeTheSceneStarts) {
+    Preferences::SetInt(SaveKeys::LEGACY_MONEY, 1234567);
+    Preferences::SetInt(SaveKeys::LEGACY_XP, 2500);
+    const Controller& converted = Launch();
+    EXPECT_EQ(Preferences::GetInt("money0"), 567);
+    EXPECT_EQ(Preferences::GetInt("money1"), 234);
+    EXPECT_EQ(Preferences::GetInt("money2"), 1);
+    EXPECT_FALSE(Preferences::HasKey("money3"));
+    EXPECT_EQ(converted.money, GroupsFrom({567, 234, 1}));
+    EXPECT_EQ(converted.xp, GroupsFrom({500, 2}));
+    EXPECT_NE(converted.views.moneyLargeText->GetText().find("1234567"), std::string::npos);
+    EXPECT_EQ(Preferences::GetInt(SaveKeys::NEW_MONEY_SYSTEM), 1);
+}
+
+TEST_F(PersistenceTest, LegacyConversionRunsOnceAndSkipsEmptyBalances) {
+    Preferences::SetInt(SaveKeys::LEGACY_MONEY, 0);
+    Preferences::SetInt(SaveKeys::LEGACY_XP, -5);
+    Launch();
+    EXPECT_FALSE(Preferences::HasKey("money0"));
+    EXPECT_FALSE(Preferences::HasKey("xp0"));
+
+    // Once converted, a legacy value left behind is not read again.
+    Preferences::SetInt(SaveKeys::LEGACY_MONEY, 999999);
+    EXPECT_EQ(Launch().money, GroupArray{});
+}
+
+TEST_F(PersistenceTest, StoredLevelZeroIsRepaired) {
+    Preferences::SetInt(SaveKeys::LEVEL, 0);
+    EXPECT_EQ(Launch().level, 1);
+    EXPECT_EQ(Preferences::GetInt(SaveKeys::LEVEL), 1);
+}
+
+TEST_F(PersistenceTest, SecondLaunchRestoresEverySavedKey) {
+    Preferences::SetInt(SaveKeys::LINES_UNLOCKED, 2);
+    Controller& first = Launch();
+    first.money = GroupsFrom({12, 345, 6});
+    first.xp = GroupsFrom({77});
+    first.level = 14;
+    first.tutorial = false;
+    first.notif = false;
+    first.vibrate = false;
+    first.portSpeed = 2.5f;
+    first.busCount = {3, 0, 2};
+    first.portLevel = 9;
+    first.vipChance = 3.25f;
+    first.busMax = {4, 5, 6};
+    const int levels[] = {7, 3};
+    const float speeds[] = {1.35f, 1.15f};
+    const int planes[] = {3, 2};
+    const std::int32_t prices[] = {1234, 99};
+    const int prestiges[] = {2, 1};
+    for (int line = 0; line < 2; ++line) {
+        first.lineLevel[line] = levels[line];
+        first.lineSpeed[line] = speeds[line];
+        first.linePlanesCount[line] = planes[line];
+        first.ticketPrice[line] = prices[line];
+        first.linePrestige[line] = prestiges[line];
+    }
+    engine::SceneManager::BroadcastApplicationQuit();
+
+    // The first controller goes with its scene; only the store carries the state over.
+    const Controller& second = Launch();
+    EXPECT_EQ(second.money, GroupsFrom({12, 345, 6}));
+    EXPECT_EQ(second.xp, GroupsFrom({77}));
+    EXPECT_EQ(second.level, 14);
+    EXPECT_EQ(second.views.levelText->GetText(), "Level 14");
+    EXPECT_FALSE(second.tutorial);
+    EXPECT_FALSE(second.notif);
+    EXPECT_FALSE(second.vibrate);
+    EXPECT_FLOAT_EQ(second.portSpeed, 2.5f);
+    EXPECT_EQ(second.busCount, (std::array<int, 3>{3, 0, 2}));
+    EXPECT_EQ(second.portLevel, 9);
+    EXPECT_EQ(second.portUpgradeCost, Controller::CostAirport(9));
+    EXPECT_FLOAT_EQ(second.vipChance, 3.25f);
+    EXPECT_EQ(second.busMax, (std::array<int, 3>{4, 5, 6}));
+    EXPECT_EQ(second.linesUnlocked, 2);
+    for (int line = 0; line < 2; ++line) {
+        EXPECT_EQ(second.lineLevel[line], levels[line]) << "line " << line;
+        EXPECT_FLOAT_EQ(second.lineSpeed[line], speeds[line]) << "line " << line;
+        EXPECT_EQ(second.linePlanesCount[line], planes[line]) << "line " << line;
+        EXPECT_EQ(second.linesPlanes[line].size(), static_cast<std::size_t>(planes[line])) << "line " << line;
+        EXPECT_EQ(second.ticketPrice[line], prices[line]) << "line " << line;
+        EXPECT_EQ(second.linePrestige[line], prestiges[line]) << "line " << line;
+        EXPECT_EQ(second.lineUpgradeCost[line], Controller::Costs(levels[line], line)) << "line " << line;
+    }
+}
+
+TEST_F(PersistenceTest, OnlyAPauseSaves) {
+    Controller& running = Launch();
+    running.level = 5;
+    engine::SceneManager::BroadcastApplicationPause(false);
+    EXPECT_FALSE(Preferences::HasKey(SaveKeys::LEVEL));
+    EXPECT_FALSE(Preferences::HasKey("money0"));
+
+    engine::SceneManager::BroadcastApplicationPause(true);
+    EXPECT_EQ(Preferences::GetInt(SaveKeys::LEVEL), 5);
+}
+
+TEST_F(PersistenceTest, KeysOfClosedLinesAreNeitherReadNorWritten) {
+    Preferences::SetInt("lineLevel1", 7);
+    Preferences::SetInt("ticketPrice1", 5);
+    Controller& running = Launch();
+    EXPECT_EQ(running.lineLevel[1], 0);
+    EXPECT_EQ(running.ticketPrice[1], 120);
+    running.lineLevel[2] = 4;
+    running.SaveGame();
+    EXPECT_EQ(Preferences::GetInt("lineLevel1"), 7);
+    EXPECT_EQ(Preferences::GetInt("ticketPrice1"), 5);
+    EXPECT_FALSE(Preferences::HasKey("lineLevel2"));
+    EXPECT_FALSE(Preferences::HasKey("linePrestige1"));
+    EXPECT_TRUE(Preferences::HasKey("linePrestige0"));
+}
+
+TEST_F(PersistenceTest, OpenLinesDefaultToTheSceneValues) {
+    Preferences::SetInt(SaveKeys::LINES_UNLOCKED, 2);
+    const Controller& running = Launch();
+    EXPECT_EQ(running.ticketPrice[1], 120);
+    EXPECT_EQ(running.linePrestige[1], 0);
+    EXPECT_EQ(running.lineLevel[1], 0);
+    EXPECT_FLOAT_EQ(running.lineSpeed[1], 1.0f);
+    EXPECT_EQ(running.linePlanesCount[1], 1);
+}
+
+TEST_F(PersistenceTest, DamagedValuesAreReadAsTheirDefaults) {
+    const struct {
+        const char* key;
+        int stored;
+    } damaged[] = {
+        {"money3", 5000},          {"xp0", -1},       {"level", -4},           {"linesUnlocked", 99},
+        {"linePlanesCount0", 1000000}, {"ticketPrice0", -20}, {"linePrestige0", 9}, {"maxBus1", 0},
+        {"busCount2", 1000000},
+    };
+    for (const auto& entry : damaged) {
+        Preferences::SetInt(entry.key, entry.stored);
+    }
+    engine::LogCapture log;
+    const Controller& running = Launch();
+    EXPECT_EQ(running.money, GroupArray{});
+    EXPECT_EQ(running.xp, GroupArray{});
+    EXPECT_EQ(running.level, 1);
+    EXPECT_EQ(running.linesUnlocked, 1);
+    EXPECT_EQ(running.linePlanesCount[0], 1);
+    EXPECT_EQ(running.linesPlanes[0].size(), 1u);
+    EXPECT_EQ(running.ticketPrice[0], 10);
+    EXPECT_EQ(running.linePrestige[0], 0);
+    EXPECT_EQ(running.busMax[1], 2);
+    EXPECT_EQ(running.busCount[2], 1);
+    for (const auto& entry : damaged) {
+        EXPECT_TRUE(log.Contains(std::string("saved ") + entry.key + " = ")) << entry.key;
+    }
+}
+
+}  // namespace
+}  // namespace game
