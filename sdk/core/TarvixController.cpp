@@ -12,6 +12,7 @@
 #include "sdk/core/MainThreadDispatcher.h"
 #include "sdk/core/TKLogger.h"
 #include "sdk/core/TKPlatformController.h"
+#include "sdk/core/TarvixRemoteController.h"
 
 namespace Tarvix {
 
@@ -112,11 +113,21 @@ void TarvixController::Init() {
     }
     TKLogger::Log("Logged in, now initializing the TARVIX");
     ClearSelectedNftData();
+    SubscribeToEvents();
     CreateDependencies();
     InitializeControllers();
     isInitialized = true;
     Initialized.Raise();
     TKLogger::Log(kSelfQaTag, "Tarvix SDK Initialized");
+}
+
+void TarvixController::SubscribeToEvents() {
+    _remoteValuesSubscription = TarvixRemoteController::RemoteValuesActivated.Subscribe(
+        [this] { OnRemoteValuesActivated(TarvixRemoteController::IsTarvixActive()); });
+}
+
+void TarvixController::UnsubscribeFromEvents() {
+    TarvixRemoteController::RemoteValuesActivated.Unsubscribe(_remoteValuesSubscription);
 }
 
 void TarvixController::CreateDependencies() {
@@ -195,6 +206,7 @@ void TarvixController::Dispose() {
     if (!isInitialized) {
         return;
     }
+    UnsubscribeFromEvents();
     DisposeControllers();
     TKPlatformController::Dispose();
     isInitialized = false;

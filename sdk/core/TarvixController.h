@@ -86,6 +86,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void SubscribeToEvents();
+    void UnsubscribeFromEvents();
     void CreateDependencies();
     void InitializeControllers();
     void DisposeControllers();
@@ -98,6 +100,7 @@ private:
     std::vector<IController*> _controllers;
     std::vector<std::unique_ptr<IMono>> _monos;
     engine::EventHandle _loggedInSubscription = 0;
+    engine::EventHandle _remoteValuesSubscription = 0;
 };
 
 }  // namespace Tarvix

@@ -9,7 +9,11 @@
 #include "sdk/core/MainThreadDispatcher.h"
 #include "sdk/core/TKPlatformController.h"
 #include "sdk/core/TarvixConfigs.h"
+#include "sdk/core/TarvixAnalyticsController.h"
 #include "sdk/core/TarvixController.h"
+#include "sdk/core/TarvixFirebaseController.h"
+#include "sdk/core/TarvixRemoteController.h"
+#include "sdk/core/TypeRegistry.h"
 
 namespace Tarvix {
 
@@ -29,6 +33,11 @@ std::unique_ptr<engine::GameObject> BuildTarvixControllerResource() {
 void RegisterLoadHooks() {
     static std::once_flag registered;
     std::call_once(registered, [] {
+        // Controllers and lifecycle listeners, in the order the SDK makes them.
+        TypeRegistry<IController>::Register<TarvixAnalyticsController>();
+        TypeRegistry<IController>::Register<TarvixFirebaseController>();
+        TypeRegistry<IController>::Register<TarvixRemoteController>();
+        TypeRegistry<IMono>::Register<TarvixAnalyticsController>();
         engine::Resources::Register(std::string(TarvixController::ResourcePath), BuildTarvixControllerResource);
         engine::LoadHooks::Register(engine::LoadStage::BeforeFirstScene, TarvixConfigs::Init);
         engine::LoadHooks::Register(engine::LoadStage::BeforeFirstScene, TarvixController::Initialize);

@@ -1,0 +1,67 @@
+#include "sdk/core/AnalyticExtensions.h"
+
+#include <array>
+#include <cstdint>
+#include <random>
+
+#include "engine/platform/Settings.h"
+#include "sdk/core/EventKeys.h"
+#include "sdk/core/Extensions.h"
+#include "sdk/core/TarvixAnalyticsController.h"
+#include "sdk/core/TarvixController.h"
+
+namespace Tarvix {
+
+namespace {
+
+// The address of the NFT collection's token contract.
+constexpr const char* kNftTokenAddressSetting = "tarvix.nft_token_address";
+
+}  // namespace
+
+std::string AnalyticExtensions::NewGuidText() {
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    std::array<std::uint8_t, 16> bytes{};
+    for (std::size_t index = 0; index < bytes.size(); index += 8) {
+        const std::uint64_t random = generator();
+        for (std::size_t offset = 0; offset < 8; ++offset) {
+            bytes[index + offset] = static_cast<std::uint8_t>(random >> (offset * 8));
+        }
+    }
+    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0f) | 0x40);  // version 4
+    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3f) | 0x80);  // RFC 4122 variant
+    constexpr char digits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(36);
+    for (std::size_t index = 0; index < bytes.size(); ++index) {
+        if (index == 4 || index == 6 || index == 8 || index == 10) {
+            text.push_back('-');
+        }
+        text.push_back(digits[bytes[index] >> 4]);
+        text.push_back(digits[bytes[index] & 0x0f]);
+    }
+    return text;
+}
+
+void AnalyticExtensions::AddPredefinedEvents(EventParameters& parameters) {
+    const WalletData& walletData = TarvixController::GetWalletData();
+    const NftData empty;
+    const NftData& selected = walletData.SelectedNftData() ? *walletData.SelectedNftData() : empty;
+    const PlayData& playData = TarvixAnalyticsController::GetPlayData();
+
+    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_OWNER_ADDRESS), selected.OwnerAddress);
+    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_SCHOLAR_ADDRESS), walletData.WalletAddress);
+    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_SELECTED_NFT_ID), selected.NftId);
+    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_NFT_REWARDABLE),
+                       std::string(selected.Rewardable ? "True" : "False"));
+    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_NFT_TOKEN_ADDRESS),
+                       engine::Settings::GetString(kNftTokenAddressSetting));
+    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_TOTAL_PLAY_TIME),
+                       std::to_string(playData.TotalPlaytime()));
+    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_LEVEL_PLAY_TIME),
+                       std::to_string(playData.LevelPlaytime()));
+    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_LEVEL_REPLAY_ID),
+                       TarvixAnalyticsController::GetLevelData().ReplayId());
+}
+
+}  // namespace Tarvix

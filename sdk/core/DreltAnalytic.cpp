@@ -1,0 +1,229 @@
+#include "sdk/core/DreltAnalytic.h"
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/platform/Application.h"
+#include "platform/client/DreltPlatformUtils.h"
+#include "platform/handlers/TrackAnalyticsEventsRequestHandler.h"
+#include "platform/rpc/RecordHash.h"
+#include "sdk/core/AnalyticExtensions.h"
+#include "sdk/core/AnalyticsClock.h"
+#include "sdk/core/EventKeys.h"
+#include "sdk/core/TKLogger.h"
+#include "sdk/core/TarvixAnalyticsController.h"
+
+namespace Tarvix {
+
+namespace {
+
+using Drelt::Platform::DreltPlatformClient;
+using Drelt::Platform::DreltPlatformUtils;
+using Drelt::Platform::RequestHandlers::RequestHandler;
+using Drelt::Platform::RequestHandlers::TrackAnalyticsEventsRequestHandler;
+using Drelt::Platform::TKClient::AnalyticsEvent;
+
+constexpr std::string_view kTag = "DreltAnalytic";
+
+struct SinkState {
+    // Guards the queue and its hashes.
+    std::mutex queueMutex;
+    std::deque<AnalyticsEvent> analyticsEvents;
+    // The hashes of the queued events, so the duplicate check compares records only on a match.
+    std::unordered_multiset<std::size_t> queuedHashes;
+    std::atomic<bool> isInitialized{false};
+    std::once_flag subscribed;
+};
+
+SinkState& State() {
+    static auto* state = new SinkState;
+    return *state;
+}
+
+void Enqueue(SinkState& state, AnalyticsEvent analyticsEvent) {
+    state.queuedHashes.insert(std::hash<AnalyticsEvent>{}(analyticsEvent));
+    state.analyticsEvents.push_back(std::move(analyticsEvent));
+}
+
+bool IsPending(const SinkState& state, const AnalyticsEvent& analyticsEvent) {
+    if (state.queuedHashes.count(std::hash<AnalyticsEvent>{}(analyticsEvent)) == 0) {
+        return false;
+    }
+    return std::find(state.analyticsEvents.begin(), state.analyticsEvents.end(), analyticsEvent) !=
+           state.analyticsEvents.end();
+}
+
+// Hands the whole queue to the platform client. The caller holds the queue lock.
+void SendStoredEvents(SinkState& state) {
+    if (state.analyticsEvents.empty()) {
+        return;
+    }
+    std::vector<AnalyticsEvent> events(std::make_move_iterator(state.analyticsEvents.begin()),
+                                       std::make_move_iterator(state.analyticsEvents.end()));
+    const SessionData* session = TarvixAnalyticsController::CurrentSession();
+    for (AnalyticsEvent& analyticsEvent : events) {
+        if (session != nullptr) {
+            analyticsEvent.__set_gameSessionID(session->Id());
+        }
+        TKLogger::Log(kTag, [&] {
+            return "Sending An Event With Name:" + analyticsEvent.name +
+                   " and data:" + DreltPlatformUtils::ToPrettyString(analyticsEvent);
+        });
+    }
+    state.analyticsEvents.clear();
+    state.queuedHashes.clear();
+    DreltPlatformClient::TrackAnalyticsEvent(events);
+}
+
+// The session event's own parameters: its id, the time of `timeKey` and the length so far. The
+// length and the time are read one after the other.
+EventParameters SessionParameters(std::string_view timeKey) {
+    const SessionData* session = TarvixAnalyticsController::CurrentSession();
+    const std::int64_t length = AnalyticsClock::ServerTimeMilliseconds() - session->SessionStartTime();
+    const std::int64_t now = AnalyticsClock::ServerTimeMilliseconds();
+    return {{std::string(EventKeys::KEY_SESSION_ID), std::to_string(session->Id())},
+            {std::string(timeKey), std::to_string(now)},
+            {std::string(EventKeys::KEY_SESSION_LENGTH), std::to_string(length)}};
+}
+
+void SendOwnEvent(std::string_view eventName, EventParameters parameters) {
+    DreltAnalytic::SendEvent(std::string(eventName), parameters);
+}
+
+const TrackAnalyticsEventsRequestHandler* AsTrackHandler(const DreltAnalytic::HandlerPointer& handler) {
+    return dynamic_cast<const TrackAnalyticsEventsRequestHandler*>(handler.get());
+}
+
+}  // namespace
+
+void DreltAnalytic::SendEvent(const std::string& eventName, EventParameters& parameters) {
+    SinkState& state = State();
+    std::lock_guard lock(state.queueMutex);
+    AnalyticExtensions::AddPredefinedEvents(parameters);
+
+    AnalyticsEvent analyticsEvent;
+    analyticsEvent.__set_name(eventName);
+    analyticsEvent.__set_data(parameters);
+    analyticsEvent.__set_timestamp(AnalyticsClock::ServerTimeMilliseconds());
+    analyticsEvent.__set_replay_id(AnalyticExtensions::NewGuidText());
+    analyticsEvent.__set_isOffline(!engine::Application::IsInternetReachable());
+
+    if (IsPending(state, analyticsEvent)) {
+        TKLogger::LogWarning(kTag, [&] { return "Replay_id:" + analyticsEvent.replay_id + " already pending"; });
+        return;
+    }
+    Enqueue(state, std::move(analyticsEvent));
+    if (!state.isInitialized) {
+        TKLogger::Log(kTag, "Tarvix SDK is not initialized yet, storing events to send when SDK initializes");
+    } else if (DreltPlatformClient::Initialized()) {
+        SendStoredEvents(state);
+    } else {
+        TKLogger::Log(kTag, "Drelt Platform not initialized yet, storing events to send when Platform initializes");
+    }
+}
+
+bool DreltAnalytic::IsInitialized() const { return State().isInitialized; }
+
+void DreltAnalytic::Init() {
+    SinkState& state = State();
+    std::call_once(state.subscribed, [] {
+        DreltPlatformClient::RequestSucceededEvent.Subscribe(&DreltAnalytic::OnRequestSucceededEvent);
+        DreltPlatformClient::RequestFailedEvent.Subscribe(&DreltAnalytic::OnRequestFailedEvent);
+    });
+    state.isInitialized = true;
+    {
+        std::lock_guard lock(state.queueMutex);
+        SendStoredEvents(state);
+    }
+    TKLogger::Log(kTag, "Initialized");
+}
+
+void DreltAnalytic::Dispose() { State().isInitialized = false; }
+
+void DreltAnalytic::SendSessionStartedEvent() {
+    const SessionData* session = TarvixAnalyticsController::CurrentSession();
+    SendOwnEvent(EventKeys::KEY_SESSION_STARTED,
+                 {{std::string(EventKeys::KEY_SESSION_ID), std::to_string(session->Id())},
+                  {std::string(EventKeys::KEY_SESSION_START_TIME), std::to_string(session->SessionStartTime())}});
+}
+
+void DreltAnalytic::SendSessionPausedEvent() {
+    SendOwnEvent(EventKeys::KEY_SESSION_PAUSED, SessionParameters(EventKeys::KEY_SESSION_PAUSE_TIME));
+}
+
+void DreltAnalytic::SendSessionContinuedEvent() {
+    SendOwnEvent(EventKeys::KEY_SESSION_CONTINUED, SessionParameters(EventKeys::KEY_SESSION_CONTINUE_TIME));
+}
+
+void DreltAnalytic::SendSessionEndedEvent() {
+    SendOwnEvent(EventKeys::KEY_SESSION_ENDED, SessionParameters(EventKeys::KEY_SESSION_END_TIME));
+}
+
+void DreltAnalytic::SendLevelStartedEvent(EventParameters& parameters) {
+    SendEvent(std::string(EventKeys::KEY_LEVEL_STARTED), parameters);
+}
+
+void DreltAnalytic::SendLevelFailedEvent(EventParameters& parameters) {
+    SendEvent(std::string(EventKeys::KEY_LEVEL_FAILED), parameters);
+}
+
+void DreltAnalytic::SendLevelCompletedEvent(EventParameters& parameters) {
+    SendEvent(std::string(EventKeys::KEY_LEVEL_COMPLETED), parameters);
+}
+
+void DreltAnalytic::SendCustomEvent(const std::string& eventName, EventParameters& parameters) {
+    SendEvent(eventName, parameters);
+}
+
+void DreltAnalytic::SendWalletConnectedEvent(const std::string& /*walletAddress*/) {
+    SendOwnEvent(EventKeys::KEY_WALLET_CONNECTED, {});
+}
+
+void DreltAnalytic::SendWalletDisconnectedEvent(const std::string& /*walletAddress*/) {
+    SendOwnEvent(EventKeys::KEY_WALLET_DISCONNECTED, {});
+}
+
+void DreltAnalytic::OnRequestSucceededEvent(const HandlerPointer& handler) {
+    const TrackAnalyticsEventsRequestHandler* trackHandler = AsTrackHandler(handler);
+    if (trackHandler == nullptr) {
+        return;
+    }
+    const auto events = trackHandler->AnalyticsEvents();
+    std::lock_guard lock(State().queueMutex);
+    for (const AnalyticsEvent& analyticsEvent : events) {
+        TKLogger::Log(kTag, [&] {
+            return "[TarvixSelfQA] Removing analytic event with name:" + analyticsEvent.name +
+                   " and data:" + DreltPlatformUtils::ToPrettyString(analyticsEvent) +
+                   ", because event successfully sended";
+        });
+    }
+}
+
+void DreltAnalytic::OnRequestFailedEvent(const HandlerPointer& handler) {
+    const TrackAnalyticsEventsRequestHandler* trackHandler = AsTrackHandler(handler);
+    if (trackHandler == nullptr) {
+        return;
+    }
+    auto events = trackHandler->AnalyticsEvents();
+    SinkState& state = State();
+    std::lock_guard lock(state.queueMutex);
+    for (AnalyticsEvent& analyticsEvent : events) {
+        TKLogger::Log(kTag, [&] {
+            return "[TarvixSelfQA] Analytic event failed, re-enqueuing those events to send them again later. name:" +
+                   analyticsEvent.name + " and data:" + DreltPlatformUtils::ToPrettyString(analyticsEvent);
+        });
+        Enqueue(state, std::move(analyticsEvent));
+    }
+    TKLogger::LogError(kTag, [&] {
+        return "[TarvixSelfQA] Analytic event/s Request Failed with Status:" +
+               std::string(RequestHandler::StatusName(handler->Status()));
+    });
+}
+
+}  // namespace Tarvix

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "platform/client/DreltPlatformClient.h"
+#include "sdk/core/IAnalytic.h"
+
+namespace Tarvix {
+
+// The analytics sink for the Drelt platform. Each event gets the predefined parameters, the
+// server time, a fresh replay id and the device's offline state, and waits in a queue until
+// the sink is initialised and the platform client's transport is open; then every event hands
+// the whole queue to the platform client, stamped with the current session's id. A batch that
+// fails puts its events back in the queue, so they go out again with a later event.
+//
+// One lock guards the queue. It is held while the platform client takes its request-queue
+// lock, never the other way round; the client's events come on its background threads, and it
+// raises them holding none of its locks.
+class DreltAnalytic : public IAnalytic {
+public:
+    using HandlerPointer = Drelt::Platform::DreltPlatformClient::HandlerPointer;
+
+    // Main thread. `parameters` receives the predefined parameters.
+    static void SendEvent(const std::string& eventName, EventParameters& parameters);
+
+    bool IsInitialized() const override;
+    // Subscribes to the platform client's outcomes (once for the process) and sends what waited.
+    void Init() override;
+    // Later events wait in the queue; the subscriptions stay.
+    void Dispose() override;
+    void SendSessionStartedEvent() override;
+    void SendSessionPausedEvent() override;
+    void SendSessionContinuedEvent() override;
+    void SendSessionEndedEvent() override;
+    void SendLevelStartedEvent(EventParameters& parameters) override;
+    void SendLevelFailedEvent(EventParameters& parameters) override;
+    void SendLevelCompletedEvent(EventParameters& parameters) override;
+    void SendCustomEvent(const std::string& eventName, EventParameters& parameters) override;
+    // The address reaches the platform as the predefined "scholar_address".
+    void SendWalletConnectedEvent(const std::string& walletAddress) override;
+    void SendWalletDisconnectedEvent(const std::string& walletAddress) override;
+
+    // Background threads of the platform client.
+    static void OnRequestSucceededEvent(const HandlerPointer& handler);
+    static void OnRequestFailedEvent(const HandlerPointer& handler);
+};
+
+}  // namespace Tarvix
