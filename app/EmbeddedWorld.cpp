@@ -4,6 +4,12 @@
 #include "devworld/chain/ChainServer.h"
 #include "devworld/chain/DemoNfts.h"
 #include "devworld/nfthost/NftHost.h"
+#include "devworld/wallet/HeadlessDecision.h"
+#include "devworld/wallet/PromptDecision.h"
+#include "devworld/wallet/WalletApp.h"
+#include "devworld/wallet/WalletPrompt.h"
+#include "devworld/walletconnect/BridgeServer.h"
+#include "engine/core/GameObject.h"
 #include "devworld/platform/PlatformServer.h"
 #include "devworld/remoteconfig/RemoteConfigServer.h"
 #include "engine/platform/Log.h"
@@ -11,7 +17,8 @@
 
 namespace skyport {
 
-EmbeddedWorld::EmbeddedWorld(const std::filesystem::path& dataDirectory) {
+EmbeddedWorld::EmbeddedWorld(const std::filesystem::path& dataDirectory, bool headless) {
+    const std::string walletAccount = engine::Settings::GetString("walletconnect.devworld_wallet.account");
     const std::string apiKey = devworld::SecretText::RandomHex(24);
 
     devworld::PlatformServerOptions platform;
@@ -32,7 +39,7 @@ EmbeddedWorld::EmbeddedWorld(const std::filesystem::path& dataDirectory) {
     _nftHost->Start();
     _chain = std::make_unique<devworld::ChainServer>(devworld::ChainServerOptions{});
     devworld::DemoNfts::Seed(_chain->Contract(), *_nftHost, std::chrono::system_clock::now(),
-                             engine::Settings::GetString("walletconnect.devworld_wallet.account"));
+                             walletAccount);
     _chain->Start();
     std::string rpcUrls;
     for (const std::string& url : _chain->EndpointUrls()) {
@@ -43,8 +50,23 @@ EmbeddedWorld::EmbeddedWorld(const std::filesystem::path& dataDirectory) {
         _platform->SeedNft({nftId, "10", std::chrono::hours(1)});
     }
 
+    _bridge = std::make_unique<devworld::BridgeServer>();
+    _bridge->Start();
+    engine::Settings::Set("walletconnect.bridge_url", _bridge->Url());
+    if (headless) {
+        _wallet = std::make_unique<devworld::WalletApp>(std::make_shared<devworld::HeadlessDecision>());
+    } else {
+        auto decision = std::make_shared<devworld::PromptDecision>();
+        _wallet = std::make_unique<devworld::WalletApp>(decision);
+        engine::GameObject* prompt = engine::GameObject::Create("DevworldWalletPrompt");
+        prompt->AddComponent<devworld::WalletPrompt>(decision, walletAccount);
+        prompt->MarkPersistent();
+    }
+    _wallet->Register();
+
     engine::Log::Info("Devworld running in-process: platform at " + _platform->HostName() + ", remote values at " +
-                      _remoteValues->Url() + ", chain at " + _chain->EndpointUrls().front());
+                      _remoteValues->Url() + ", chain at " + _chain->EndpointUrls().front() +
+                      ", bridge at " + _bridge->Url());
 }
 
 EmbeddedWorld::~EmbeddedWorld() = default;

@@ -1,5 +1,4 @@
 #include "app/CommandLine.h"
-#include "app/DemoScene.h"
 #include "app/EmbeddedWorld.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/LoadHooks.h"
@@ -10,6 +9,8 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/SceneView.h"
+#include "services/gameanalytics/GameAnalyticsRemoteConfig.h"
+#include "game/scene/AirportScene.h"
 #include "sdk/core/TarvixStartup.h"
 
 #include <cstdio>
@@ -36,6 +37,9 @@ bool Configure(const AppOptions& options) {
     }
     if (options.debug) {
         engine::Settings::Set("app.debug", "true");
+    }
+    if (!options.remoteConfigFile.empty()) {
+        engine::Settings::Set(services::GameAnalyticsRemoteConfig::FILE_SETTING, options.remoteConfigFile);
     }
     engine::Application::InstallFileLog();
     return true;
@@ -112,7 +116,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<skyport::EmbeddedWorld> world;
     if (options.world == "embedded") {
         try {
-            world = std::make_unique<skyport::EmbeddedWorld>(engine::Application::DataDirectory() / "devworld");
+            world = std::make_unique<skyport::EmbeddedWorld>(engine::Application::DataDirectory() / "devworld",
+                                                     options.headless);
         } catch (const std::exception& error) {
             engine::Log::Error(std::string("The devworld could not start: ") + error.what());
             return 1;
@@ -121,8 +126,8 @@ int main(int argc, char** argv) {
 
     Tarvix::RegisterLoadHooks();
     engine::LoadHooks::Run(engine::LoadStage::BeforeFirstScene);
-    skyport::RegisterDemoScene();
-    engine::SceneManager::LoadScene(skyport::DemoSceneName);
+    game::AirportScene::Register();
+    engine::SceneManager::LoadScene(std::string(game::AirportScene::NAME));
     engine::LoadHooks::Run(engine::LoadStage::AfterFirstScene);
     engine::FrameLoop loop;
     engine::SceneView view(*renderer);
