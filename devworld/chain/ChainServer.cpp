@@ -1,6 +1,7 @@
 #include "devworld/chain/ChainServer.h"
 
 #include "devworld/chain/ChainRpc.h"
+#include "devworld/LoopbackListener.h"
 #include "engine/platform/Background.h"
 #include "engine/platform/Log.h"
 #include "services/evm/EvmSettings.h"
@@ -18,7 +19,6 @@
 namespace devworld {
 namespace {
 
-constexpr const char* kLoopback = "127.0.0.1";
 constexpr const char* kJsonContentType = "application/json";
 constexpr std::size_t kMaxRequestBytes = 64 * 1024;
 
@@ -48,7 +48,7 @@ struct ChainServer::Impl {
           faults(static_cast<std::size_t>(options.endpointCount)),
           requests(static_cast<std::size_t>(options.endpointCount)) {}
 
-    void Route();
+    void Route(httplib::Server& http);
     std::optional<ChainFault> TakeFault(std::size_t endpoint);
     void Answer(std::size_t endpoint, const httplib::Request& request, httplib::Response& response);
 
@@ -58,11 +58,8 @@ struct ChainServer::Impl {
     mutable std::mutex faultsMutex;
     std::vector<std::deque<PendingFault>> faults;
     std::vector<std::atomic<int>> requests;
-    std::unique_ptr<httplib::Server> http;
-    std::jthread listener;
-    std::atomic<bool> listenerEnded{false};
+    LoopbackListener listener;
     std::stop_source stopping;
-    std::uint16_t port = 0;
 };
 
 ChainServer::ChainServer(ChainServerOptions options) {
@@ -76,57 +73,30 @@ ChainServer::~ChainServer() { Stop(); }
 
 void ChainServer::Start() {
     Impl& impl = *_impl;
-    if (impl.http) {
-        throw std::logic_error("The chain is already running");
-    }
-    impl.http = std::make_unique<httplib::Server>();
-    impl.Route();
-    const int bound = impl.options.port == 0
-                          ? impl.http->bind_to_any_port(kLoopback)
-                          : (impl.http->bind_to_port(kLoopback, impl.options.port) ? impl.options.port : -1);
-    if (bound <= 0) {
-        impl.http.reset();
-        throw std::runtime_error("The chain cannot listen on " + std::string(kLoopback) + ":" +
-                                 std::to_string(impl.options.port));
-    }
-    impl.port = static_cast<std::uint16_t>(bound);
+    auto server = std::make_unique<httplib::Server>();
+    impl.Route(*server);
     impl.stopping = std::stop_source();
-    impl.listenerEnded = false;
-    impl.listener = std::jthread([&impl] {
-        impl.http->listen_after_bind();
-        impl.listenerEnded = true;
-    });
-    // Stop() only reaches a server whose accept loop has begun.
-    while (!impl.http->is_running()) {
-        if (impl.listenerEnded) {
-            impl.listener = std::jthread();
-            impl.http.reset();
-            throw std::runtime_error("The chain stopped listening at once");
-        }
-        std::this_thread::yield();
-    }
-    engine::Log::Info("[ChainServer] Listening on http://" + std::string(kLoopback) + ":" + std::to_string(impl.port) +
+    impl.listener.Start(std::move(server), impl.options.port, "The chain");
+    engine::Log::Info("[ChainServer] Listening on http://" + std::string(LoopbackListener::Host) + ":" + std::to_string(impl.listener.Port()) +
                       " with " + std::to_string(impl.options.endpointCount) + " endpoints");
 }
 
 void ChainServer::Stop() {
     Impl& impl = *_impl;
-    if (!impl.http) {
+    if (!impl.listener.Running()) {
         return;
     }
     // Wakes delayed answers first, so their workers end with the server.
     impl.stopping.request_stop();
-    impl.http->stop();
-    impl.listener = std::jthread();
-    impl.http.reset();
+    impl.listener.Stop();
     engine::Log::Info("[ChainServer] Stopped");
 }
 
-void ChainServer::Impl::Route() {
-    http->set_payload_max_length(kMaxRequestBytes);
-    http->set_tcp_nodelay(true);
-    http->set_keep_alive_max_count(1);
-    http->Post(R"(/rpc/(\d+))", [this](const httplib::Request& request, httplib::Response& response) {
+void ChainServer::Impl::Route(httplib::Server& http) {
+    http.set_payload_max_length(kMaxRequestBytes);
+    http.set_tcp_nodelay(true);
+    http.set_keep_alive_max_count(1);
+    http.Post(R"(/rpc/(\d+))", [this](const httplib::Request& request, httplib::Response& response) {
         const std::string number = request.matches[1].str();
         const std::size_t endpoint = number.size() < 4 ? std::stoul(number) : faults.size();
         if (endpoint >= faults.size()) {
@@ -183,12 +153,12 @@ void ChainServer::Impl::Answer(std::size_t endpoint, const httplib::Request& req
     response.set_content(rpc.Handle(request.body), kJsonContentType);
 }
 
-std::uint16_t ChainServer::Port() const { return _impl->port; }
+std::uint16_t ChainServer::Port() const { return _impl->listener.Port(); }
 
 std::vector<std::string> ChainServer::EndpointUrls() const {
     std::vector<std::string> urls;
     for (int i = 0; i < _impl->options.endpointCount; ++i) {
-        urls.push_back("http://" + std::string(kLoopback) + ":" + std::to_string(_impl->port) + "/rpc/" + std::to_string(i));
+        urls.push_back("http://" + std::string(LoopbackListener::Host) + ":" + std::to_string(_impl->listener.Port()) + "/rpc/" + std::to_string(i));
     }
     return urls;
 }

@@ -1,6 +1,7 @@
 #include "devworld/nfthost/NftHost.h"
 
 #include "devworld/nfthost/NftBadge.h"
+#include "devworld/LoopbackListener.h"
 #include "engine/platform/Log.h"
 #include "engine/render/PngWriter.h"
 
@@ -20,7 +21,6 @@
 namespace devworld {
 namespace {
 
-constexpr const char* kLoopback = "127.0.0.1";
 
 // Ids become file names and paths, so only digits get that far.
 void RequireDecimal(std::string_view tokenId) {
@@ -41,10 +41,10 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
 struct NftHost::Impl {
     explicit Impl(NftHostOptions chosen) : options(std::move(chosen)) {}
 
-    void Route();
+    void Route(httplib::Server& http);
     std::optional<std::string> Document(const std::string& tokenId) const;
     std::string Url(std::string_view tokenId, std::string_view extension) const {
-        return "http://" + std::string(kLoopback) + ":" + std::to_string(port.load()) + "/nft/" +
+        return "http://" + std::string(LoopbackListener::Host) + ":" + std::to_string(listener.Port()) + "/nft/" +
                std::string(tokenId) + std::string(extension);
     }
 
@@ -53,10 +53,7 @@ struct NftHost::Impl {
     // A published NFT's document is made when asked for, so it can name the host's port.
     std::map<std::string, std::variant<HostedNft, std::string>> documents;
     std::map<std::string, std::filesystem::path> pictures;
-    std::unique_ptr<httplib::Server> http;
-    std::jthread listener;
-    std::atomic<bool> listenerEnded{false};
-    std::atomic<std::uint16_t> port{0};
+    LoopbackListener listener;
 };
 
 NftHost::NftHost(NftHostOptions options) {
@@ -70,53 +67,26 @@ NftHost::~NftHost() { Stop(); }
 
 void NftHost::Start() {
     Impl& impl = *_impl;
-    if (impl.http) {
-        throw std::logic_error("The NFT host is already running");
-    }
-    impl.http = std::make_unique<httplib::Server>();
-    impl.Route();
-    const int bound = impl.options.port == 0
-                          ? impl.http->bind_to_any_port(kLoopback)
-                          : (impl.http->bind_to_port(kLoopback, impl.options.port) ? impl.options.port : -1);
-    if (bound <= 0) {
-        impl.http.reset();
-        throw std::runtime_error("The NFT host cannot listen on " + std::string(kLoopback) + ":" +
-                                 std::to_string(impl.options.port));
-    }
-    impl.port = static_cast<std::uint16_t>(bound);
-    impl.listenerEnded = false;
-    impl.listener = std::jthread([&impl] {
-        impl.http->listen_after_bind();
-        impl.listenerEnded = true;
-    });
-    // Stop() only reaches a server whose accept loop has begun.
-    while (!impl.http->is_running()) {
-        if (impl.listenerEnded) {
-            impl.listener = std::jthread();
-            impl.http.reset();
-            throw std::runtime_error("The NFT host stopped listening at once");
-        }
-        std::this_thread::yield();
-    }
-    engine::Log::Info("[NftHost] Listening on http://" + std::string(kLoopback) + ":" + std::to_string(bound));
+    auto server = std::make_unique<httplib::Server>();
+    impl.Route(*server);
+    impl.listener.Start(std::move(server), impl.options.port, "The NFT host");
+    engine::Log::Info("[NftHost] Listening on http://" + std::string(LoopbackListener::Host) + ":" + std::to_string(impl.listener.Port()));
 }
 
 void NftHost::Stop() {
     Impl& impl = *_impl;
-    if (!impl.http) {
+    if (!impl.listener.Running()) {
         return;
     }
-    impl.http->stop();
-    impl.listener = std::jthread();
-    impl.http.reset();
+    impl.listener.Stop();
     engine::Log::Info("[NftHost] Stopped");
 }
 
-void NftHost::Impl::Route() {
-    http->set_tcp_nodelay(true);
+void NftHost::Impl::Route(httplib::Server& http) {
+    http.set_tcp_nodelay(true);
     // Each answer closes its connection, so Stop never waits on an idle keep-alive connection.
-    http->set_keep_alive_max_count(1);
-    http->Get(R"(/nft/(\d{1,78})\.json)", [this](const httplib::Request& request, httplib::Response& response) {
+    http.set_keep_alive_max_count(1);
+    http.Get(R"(/nft/(\d{1,78})\.json)", [this](const httplib::Request& request, httplib::Response& response) {
         const auto document = Document(request.matches[1].str());
         if (!document) {
             response.status = 404;
@@ -125,7 +95,7 @@ void NftHost::Impl::Route() {
         }
         response.set_content(*document, "application/json");
     });
-    http->Get(R"(/nft/(\d{1,78})\.png)", [this](const httplib::Request& request, httplib::Response& response) {
+    http.Get(R"(/nft/(\d{1,78})\.png)", [this](const httplib::Request& request, httplib::Response& response) {
         std::filesystem::path file;
         {
             std::lock_guard lock(mutex);
@@ -163,7 +133,7 @@ std::optional<std::string> NftHost::Impl::Document(const std::string& tokenId) c
         .dump(2);
 }
 
-std::uint16_t NftHost::Port() const { return _impl->port; }
+std::uint16_t NftHost::Port() const { return _impl->listener.Port(); }
 
 std::string NftHost::MetadataUrl(std::string_view tokenId) const { return _impl->Url(tokenId, ".json"); }
 

@@ -25,12 +25,12 @@
 #include "devworld/platform/PlatformStore.h"
 #include "devworld/platform/RpcEndpoint.h"
 #include "devworld/platform/SessionTable.h"
+#include "devworld/LoopbackListener.h"
 #include "engine/platform/Log.h"
 
 namespace devworld {
 namespace {
 
-constexpr const char* kLoopback = "127.0.0.1";
 constexpr const char* kDatabaseFile = "platform.sqlite3";
 constexpr const char* kCaFile = "platform-ca.pem";
 constexpr const char* kAdminTokenFile = "platform-admin-token";
@@ -105,7 +105,7 @@ struct PlatformServer::Impl {
           sessions(*this->options.clock, this->options.sessionLifetime),
           nfts(*this->options.clock) {}
 
-    void Route();
+    void Route(httplib::Server& http);
     void Reply(const RpcReply& reply, httplib::Response& response) const;
     bool Authorized(const httplib::Request& request) const;
 
@@ -116,12 +116,9 @@ struct PlatformServer::Impl {
     std::unique_ptr<PlatformStore> store;
     std::unique_ptr<RpcEndpoint> rpc;
     std::unique_ptr<AdminEndpoint> admin;
-    std::unique_ptr<httplib::Server> http;
-    std::jthread listener;
-    std::atomic<bool> listenerEnded{false};
+    LoopbackListener listener;
     std::stop_source stopping;
     std::string adminToken;
-    std::uint16_t port = 0;
 };
 
 PlatformServer::PlatformServer(PlatformServerOptions options) {
@@ -141,7 +138,7 @@ PlatformServer::~PlatformServer() { Stop(); }
 
 void PlatformServer::Start() {
     Impl& impl = *_impl;
-    if (impl.http) {
+    if (impl.listener.Running()) {
         throw std::logic_error("The platform server is already running");
     }
     const auto& dataDirectory = impl.options.dataDirectory;
@@ -156,62 +153,36 @@ void PlatformServer::Start() {
     impl.adminToken = SecretText::RandomHex(kAdminTokenBytes);
     SecretFile::Write(AdminTokenFile(), impl.adminToken);
 
+    std::unique_ptr<httplib::Server> server;
     if (impl.options.plainHttp) {
-        impl.http = std::make_unique<httplib::Server>();
+        server = std::make_unique<httplib::Server>();
     } else {
         const auto identity = SelfSignedCertificate::Generate();
         WriteCertificate(dataDirectory / kCaFile, identity.CertificatePem());
-        impl.http = TlsServer(identity);
+        server = TlsServer(identity);
     }
-    impl.Route();
-
-    const int bound = impl.options.port == 0 ? impl.http->bind_to_any_port(kLoopback)
-                                             : (impl.http->bind_to_port(kLoopback, impl.options.port)
-                                                    ? impl.options.port
-                                                    : -1);
-    if (bound <= 0) {
-        impl.http.reset();
-        throw std::runtime_error("The platform server cannot listen on " + std::string(kLoopback) + ":" +
-                                 std::to_string(impl.options.port));
-    }
-    impl.port = static_cast<std::uint16_t>(bound);
+    impl.Route(*server);
     impl.stopping = std::stop_source();
-    impl.listenerEnded = false;
-    impl.listener = std::jthread([&impl] {
-        impl.http->listen_after_bind();
-        impl.listenerEnded = true;
-    });
-    // Stop() only reaches a server whose accept loop has begun.
-    while (!impl.http->is_running()) {
-        if (impl.listenerEnded) {
-            impl.listener = std::jthread();
-            impl.http.reset();
-            throw std::runtime_error("The platform server stopped listening at once");
-        }
-        std::this_thread::yield();
-    }
+    impl.listener.Start(std::move(server), impl.options.port, "The platform server");
     engine::Log::Info("[PlatformServer] Listening on " + RpcUrl());
 }
 
 void PlatformServer::Stop() {
     Impl& impl = *_impl;
-    if (!impl.http) {
+    if (!impl.listener.Running()) {
         return;
     }
     impl.stopping.request_stop();
-    impl.http->stop();
-    ShutDownConnections(impl.port);
-    impl.listener = std::jthread();
-    impl.http.reset();
+    impl.listener.Stop([&impl] { ShutDownConnections(impl.listener.Port()); });
     engine::Log::Info("[PlatformServer] Stopped");
 }
 
-void PlatformServer::Impl::Route() {
-    http->set_payload_max_length(kMaxRequestBytes);
+void PlatformServer::Impl::Route(httplib::Server& http) {
+    http.set_payload_max_length(kMaxRequestBytes);
     // Replies are small; without this, Nagle and delayed acknowledgements add ~40 ms to each call.
-    http->set_tcp_nodelay(true);
-    http->set_keep_alive_max_count(kKeepAliveRequests);
-    http->set_exception_handler([](const httplib::Request& request, httplib::Response& response,
+    http.set_tcp_nodelay(true);
+    http.set_keep_alive_max_count(kKeepAliveRequests);
+    http.set_exception_handler([](const httplib::Request& request, httplib::Response& response,
                                    std::exception_ptr error) {
         std::string what = "unknown error";
         try {
@@ -224,7 +195,7 @@ void PlatformServer::Impl::Route() {
         response.status = 500;
         response.set_content("Internal Server Error", "text/plain");
     });
-    http->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+    http.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         if (request.path.rfind("/admin", 0) != 0 || Authorized(request)) {
             return httplib::Server::HandlerResponse::Unhandled;
         }
@@ -233,7 +204,7 @@ void PlatformServer::Impl::Route() {
         return httplib::Server::HandlerResponse::Handled;
     });
 
-    http->Post("/rpc", [this](const httplib::Request& request, httplib::Response& response) {
+    http.Post("/rpc", [this](const httplib::Request& request, httplib::Response& response) {
         if (request.get_header_value("Content-Type").rfind(kThriftContentType, 0) != 0) {
             response.status = 415;
             response.set_content(std::string("Expected ") + kThriftContentType, "text/plain");
@@ -252,11 +223,11 @@ void PlatformServer::Impl::Route() {
             }
         };
     };
-    http->Get("/admin/users", jsonRoute([this](const httplib::Request&) { return admin->Users(); }));
-    http->Get("/admin/sessions", jsonRoute([this](const httplib::Request&) { return admin->Sessions(); }));
-    http->Get("/admin/events", jsonRoute([this](const httplib::Request&) { return admin->Events(); }));
-    http->Post("/admin/faults", jsonRoute([this](const httplib::Request& request) { return admin->AddFault(request.body); }));
-    http->Post("/admin/expire-sessions", jsonRoute([this](const httplib::Request&) { return admin->ExpireSessions(); }));
+    http.Get("/admin/users", jsonRoute([this](const httplib::Request&) { return admin->Users(); }));
+    http.Get("/admin/sessions", jsonRoute([this](const httplib::Request&) { return admin->Sessions(); }));
+    http.Get("/admin/events", jsonRoute([this](const httplib::Request&) { return admin->Events(); }));
+    http.Post("/admin/faults", jsonRoute([this](const httplib::Request& request) { return admin->AddFault(request.body); }));
+    http.Post("/admin/expire-sessions", jsonRoute([this](const httplib::Request&) { return admin->ExpireSessions(); }));
 }
 
 void PlatformServer::Impl::Reply(const RpcReply& reply, httplib::Response& response) const {
@@ -277,9 +248,9 @@ bool PlatformServer::Impl::Authorized(const httplib::Request& request) const {
     return SecretText::Equal(request.get_header_value("Authorization"), "Bearer " + adminToken);
 }
 
-std::uint16_t PlatformServer::Port() const { return _impl->port; }
+std::uint16_t PlatformServer::Port() const { return _impl->listener.Port(); }
 
-std::string PlatformServer::HostName() const { return std::string(kLoopback) + ":" + std::to_string(_impl->port); }
+std::string PlatformServer::HostName() const { return std::string(LoopbackListener::Host) + ":" + std::to_string(_impl->listener.Port()); }
 
 std::string PlatformServer::RpcUrl() const {
     return std::string(_impl->options.plainHttp ? "http://" : "https://") + HostName() + "/rpc";
