@@ -13,7 +13,7 @@ namespace engine {
 // since image bytes come from outside (downloads).
 inline constexpr int kMaxDecodedImageSide = 4096;
 
-// Decodes a PNG, JPEG, BMP, GIF (first frame) or TGA image into an RGBA texture.
+// Decodes a PNG or JPEG image into an RGBA texture; other formats are refused.
 // On failure returns null and sets error to a sentence naming the cause; error is cleared on
 // success. Safe to call on any thread.
 std::shared_ptr<Texture> DecodeImage(std::span<const std::uint8_t> bytes, std::string& error);

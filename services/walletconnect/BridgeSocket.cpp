@@ -288,7 +288,7 @@ struct BridgeSocket::Impl {
     void FinishGracefully() {
         closed = true;
         auto done = std::move(whenDrained);
-        connection->CloseGracefully([self = this, done = std::move(done)](ErrorCode) { done(); });
+        connection->CloseGracefully([done = std::move(done)](ErrorCode) { done(); });
     }
 
     void Lost(const char* what, ErrorCode error) {
