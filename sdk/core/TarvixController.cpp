@@ -9,10 +9,10 @@
 #include "engine/platform/Settings.h"
 #include "engine/ui/Input.h"
 #include "sdk/core/Extensions.h"
-#include "sdk/core/MainThreadDispatcher.h"
 #include "sdk/core/TKLogger.h"
 #include "sdk/core/TKPlatformController.h"
 #include "sdk/core/TarvixRemoteController.h"
+#include "services/walletconnect/WalletConnect.h"
 
 namespace Tarvix {
 
@@ -22,7 +22,6 @@ constexpr const char* kSelfQaTag = "TarvixSelfQA";
 
 TarvixController* instance = nullptr;
 bool isInitialized = false;
-bool isConnected = false;
 
 }  // namespace
 
@@ -36,7 +35,9 @@ engine::Event<ErrorReason> TarvixController::Error;
 engine::Event<const std::shared_ptr<NftData>&> TarvixController::NftSelected;
 
 TarvixController::TarvixController(const TarvixController& other)
-    : engine::ComponentOf<TarvixController>(other), _tarvixViewController(other._tarvixViewController) {}
+    : engine::ComponentOf<TarvixController>(other),
+      _tarvixViewController(other._tarvixViewController),
+      _walletConnect(other._walletConnect) {}
 
 void TarvixController::Initialize() {
     if (instance != nullptr) {
@@ -78,29 +79,6 @@ WalletData& TarvixController::GetWalletData() {
 
 void TarvixController::ClearSelectedNftData() { GetWalletData().SetSelectedNftData(std::make_shared<NftData>()); }
 
-bool TarvixController::IsConnected() { return isConnected; }
-
-void TarvixController::Connected(bool isConnectedToPolygon) {
-    isConnected = true;
-    MainThreadDispatcher::AddMainThreadCallback(
-        [isConnectedToPolygon] {
-            const WalletData& walletData = GetWalletData();
-            if (isConnectedToPolygon) {
-                WalletConnectedToPolygon.Raise(walletData.WalletAddress);
-            } else {
-                WalletConnectedToNotPolygon.Raise(walletData.WalletAddress, walletData.ConnectedChainId);
-            }
-        },
-        0.0f, false);
-}
-
-void TarvixController::Disconnected() {
-    isConnected = false;
-    ClearSelectedNftData();
-    MainThreadDispatcher::AddMainThreadCallback([] { WalletDisconnected.Raise(GetWalletData().WalletAddress); }, 0.0f,
-                                                false);
-}
-
 void TarvixController::Start() {
     TKLogger::Log("Waiting to login");
     _loggedInSubscription = TKPlatformController::DreltPlatformLoggedIn.Subscribe([this] { Init(); });
@@ -113,8 +91,12 @@ void TarvixController::Init() {
     }
     TKLogger::Log("Logged in, now initializing the TARVIX");
     ClearSelectedNftData();
+    // The handlers go on before the client is made, so that its prepared signal cannot come first.
     SubscribeToEvents();
+    HandleWalletConnectInit();
     CreateDependencies();
+    // A saved wallet's connected event is queued to the next frame, when every controller listens.
+    HandleSavedWalletData();
     InitializeControllers();
     isInitialized = true;
     Initialized.Raise();
@@ -122,11 +104,13 @@ void TarvixController::Init() {
 }
 
 void TarvixController::SubscribeToEvents() {
+    SubscribeToWalletEvents();
     _remoteValuesSubscription = TarvixRemoteController::RemoteValuesActivated.Subscribe(
         [this] { OnRemoteValuesActivated(TarvixRemoteController::IsTarvixActive()); });
 }
 
 void TarvixController::UnsubscribeFromEvents() {
+    UnsubscribeFromWalletEvents();
     TarvixRemoteController::RemoteValuesActivated.Unsubscribe(_remoteValuesSubscription);
 }
 
@@ -177,6 +161,9 @@ void TarvixController::OnApplicationPause(bool pauseStatus) {
         return;
     }
     TKLogger::Log(pauseStatus ? "Application Paused" : "Application Continued");
+    if (!pauseStatus) {
+        HandleWalletResume();
+    }
     for (const auto& mono : _monos) {
         mono->OnApplicationPause(pauseStatus);
     }
@@ -223,6 +210,7 @@ void TarvixController::OnDestroy() {
 
 void TarvixController::RemapReferences(const engine::CloneMap& copies) {
     _tarvixViewController = copies.Remap(_tarvixViewController);
+    _walletConnect = copies.Remap(_walletConnect);
 }
 
 }  // namespace Tarvix

@@ -16,15 +16,27 @@
 #include "sdk/core/NftData.h"
 #include "sdk/core/WalletData.h"
 
+namespace services {
+class WalletConnect;
+class WalletConnectSession;
+}  // namespace services
+
 namespace Tarvix {
 
 // The SDK's root, on a persistent object made from the resource "Tarvix/TarvixController".
-// It waits for the first platform login, then brings the SDK up: the selection is cleared, the
-// controllers registered for IController are created and initialised in registration order (the
-// view controller of the resource last), the SDK counts as initialised and Initialized is
-// raised. Afterwards it forwards pause, resume and quit to the IMono listeners, and tears the SDK
-// down when its object is destroyed. Main thread, apart from the events, which any thread may
-// subscribe to.
+// It waits for the first platform login, then brings the SDK up: the selection is cleared, a
+// WalletConnect client is made from the resource's template, the controllers registered for
+// IController are created (the view controller of the resource last), a saved wallet is restored,
+// the controllers are initialised in registration order, the SDK counts as initialised and
+// Initialized is raised. Afterwards it forwards pause, resume and quit to the IMono listeners,
+// and tears the SDK down when its object is destroyed.
+//
+// It also carries the wallet connection: one live WalletConnect client at a time, rebuilt after
+// every session that ended and on every return to the foreground while disconnected. A wallet
+// address saved by an earlier run counts as connected without a live session. The client's
+// events arrive on its socket thread and are handled on the main thread; the wallet events are
+// raised from the main-thread dispatcher. Main thread, apart from the events, which any thread
+// may subscribe to.
 class TarvixController : public engine::ComponentOf<TarvixController>, public IKelvoController, public IController {
 public:
     static constexpr std::string_view ResourcePath = "Tarvix/TarvixController";
@@ -59,13 +71,31 @@ public:
     // A fresh selection with empty NftId and OwnerAddress.
     static void ClearSelectedNftData();
 
+    // A wallet counts as connected, live or from saved data, on any chain.
     static bool IsConnected();
+    // The live client is prepared: its connection link can be opened.
+    static bool IsSocketConnected();
+    // The result of the last installed-wallet check.
+    static bool AnySupportedWalletInstalled();
     // Marks the wallet connected and raises, on the next frame, the connected event for
     // Polygon or for another chain, with the address and chain id as they are then.
     static void Connected(bool isConnectedToPolygon);
     // Marks the wallet disconnected, clears the selection and raises, on the next frame,
     // WalletDisconnected with the address that was connected.
     static void Disconnected();
+    static void SetConnectedWalletAddress(std::string walletAddress);
+    static void SetConnectedChainId(std::int32_t chainId);
+    static bool IsConnectedToPolygon();
+
+    // The connect tap: opens the live client's connection link. While connected it disconnects
+    // first, and the link opens by itself once the next client is prepared.
+    void OpenDeepLink();
+    // The disconnect tap: ends the live session, or forgets a connection from saved data.
+    void DisconnectWallet();
+    // Replaces the live client by a fresh one.
+    void ResetWalletConnection();
+    // The player picked an NFT in the gallery.
+    void OnNftSelected(const std::shared_ptr<NftData>& nftData);
 
     // On every platform login; brings the SDK up the first time.
     void Init() override;
@@ -76,6 +106,8 @@ public:
 
     // The view controller the resource carries; it joins the controllers last.
     void SetViewController(engine::Component* viewController) { _tarvixViewController = viewController; }
+    // The resource's WalletConnect template; each live client is a copy of it.
+    void SetWalletConnect(services::WalletConnect* walletConnect) { _walletConnect = walletConnect; }
     void RemapReferences(const engine::CloneMap& copies) override;
 
 protected:
@@ -93,7 +125,34 @@ private:
     void DisposeControllers();
     void HandleDebugKeys();
 
+    void SubscribeToWalletEvents();
+    void UnsubscribeFromWalletEvents();
+    void HandleWalletConnectInit();
+    void TearDownWalletConnect();
+    void AttachSessionHandlers(services::WalletConnectSession& session);
+    // Runs the handler when the client of this generation is still the live one.
+    void RunForClient(std::uint64_t generation, void (TarvixController::*handler)());
+    void HandleSavedWalletData();
+    void OnWalletPrepared();
+    void OnSessionConnect();
+    void OnSessionUpdate();
+    void OnSessionDisconnect();
+    void OnAnySupportedWalletInstalled(bool installed);
+    void OnError();
+    // The wallet's part of the return to the foreground.
+    void HandleWalletResume();
+
     engine::Component* _tarvixViewController = nullptr;
+    services::WalletConnect* _walletConnect = nullptr;
+    services::WalletConnect* _walletConnectInstance = nullptr;
+    // Counts the clients made, so that a late event of a client that was replaced is ignored.
+    std::uint64_t _walletConnectGeneration = 0;
+    bool _autoConnectAfterReset = false;
+    bool _connectedFromSavedData = false;
+    bool _wentToWallet = false;
+    bool _walletResponseReceived = false;
+    // Each detaches one handler from the live client's session.
+    std::vector<std::function<void()>> _sessionUnsubscribers;
     IController* _viewController = nullptr;
     // The created controllers; _controllers lists them in initialisation order, with the view controller.
     std::vector<std::unique_ptr<IController>> _createdControllers;
@@ -101,6 +160,8 @@ private:
     std::vector<std::unique_ptr<IMono>> _monos;
     engine::EventHandle _loggedInSubscription = 0;
     engine::EventHandle _remoteValuesSubscription = 0;
+    // Each detaches one wallet handler attached by SubscribeToEvents.
+    std::vector<std::function<void()>> _walletUnsubscribers;
 };
 
 }  // namespace Tarvix

@@ -14,17 +14,24 @@
 #include "sdk/core/TarvixFirebaseController.h"
 #include "sdk/core/TarvixRemoteController.h"
 #include "sdk/core/TypeRegistry.h"
+#include "sdk/wallet/TarvixCallsController.h"
+#include "sdk/wallet/TarvixDataController.h"
+#include "sdk/wallet/TarvixWalletCheckController.h"
+#include "services/walletconnect/WalletConnect.h"
 
 namespace Tarvix {
 
 namespace {
 
 // The SDK's persistent object: the dispatcher, drained every frame for the life of the process,
-// and the root controller.
+// the root controller and, inactive below it, the WalletConnect template its clients are copied from.
 std::unique_ptr<engine::GameObject> BuildTarvixControllerResource() {
     auto sdkObject = engine::GameObject::CreateDetached("TarvixController");
     sdkObject->AddComponent<MainThreadDispatcher>();
-    sdkObject->AddComponent<TarvixController>();
+    auto* controller = sdkObject->AddComponent<TarvixController>();
+    engine::GameObject* walletConnectTemplate = engine::GameObject::Create("WalletConnect", sdkObject->GetTransform());
+    walletConnectTemplate->SetActive(false);
+    controller->SetWalletConnect(walletConnectTemplate->AddComponent<services::WalletConnect>());
     return sdkObject;
 }
 
@@ -35,9 +42,13 @@ void RegisterLoadHooks() {
     std::call_once(registered, [] {
         // Controllers and lifecycle listeners, in the order the SDK makes them.
         TypeRegistry<IController>::Register<TarvixAnalyticsController>();
+        TypeRegistry<IController>::Register<TarvixCallsController>();
+        TypeRegistry<IController>::Register<TarvixDataController>();
         TypeRegistry<IController>::Register<TarvixFirebaseController>();
         TypeRegistry<IController>::Register<TarvixRemoteController>();
+        TypeRegistry<IController>::Register<TarvixWalletCheckController>();
         TypeRegistry<IMono>::Register<TarvixAnalyticsController>();
+        TypeRegistry<IMono>::Register<TarvixWalletCheckController>();
         engine::Resources::Register(std::string(TarvixController::ResourcePath), BuildTarvixControllerResource);
         engine::LoadHooks::Register(engine::LoadStage::BeforeFirstScene, TarvixConfigs::Init);
         engine::LoadHooks::Register(engine::LoadStage::BeforeFirstScene, TarvixController::Initialize);

@@ -8,7 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "sdk/core/TarvixController.h"
-#include "sdk/core/TarvixDataController.h"
+#include "sdk/wallet/TarvixDataController.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace {
@@ -17,6 +17,8 @@ using Tarvix::TarvixController;
 using Tarvix::TarvixDataController;
 
 TEST(SubscribeToInitTest, ActionsWaitForTheSdkInOrderAndRunAtOnceAfterwards) {
+    TempFolder data;
+    engine::Application::SetDataDirectory(data.Path());
     std::vector<std::string> ran;
     TarvixController::SubscribeToInit([&] { ran.push_back("first"); });
     TarvixController::SubscribeToInit([&] { ran.push_back("second"); });

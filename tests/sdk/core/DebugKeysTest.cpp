@@ -5,6 +5,7 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/NullRenderer.h"
@@ -12,6 +13,7 @@
 #include "sdk/core/MainThreadDispatcher.h"
 #include "sdk/core/TKLogger.h"
 #include "sdk/core/TarvixController.h"
+#include "tests/engine/platform/TempFolder.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ using Tarvix::TarvixController;
 class DebugKeysTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::Application::SetDataDirectory(data.Path());
         Tarvix::TKLogger::EnableVerboseLogging();
         auto* sdkObject = engine::GameObject::Create("TarvixController");
         sdkObject->AddComponent<Tarvix::MainThreadDispatcher>();
@@ -48,6 +51,7 @@ protected:
         loop.RunFrames(1, 0.1);
     }
 
+    TempFolder data;
     engine::NullRenderer renderer;
     engine::SceneView view{renderer};
     engine::FrameLoop loop;

@@ -29,6 +29,8 @@ void SdkStartupFixture::SetUp() {
     engine::Settings::Set("platform.ca_file", server->CaFile().string());
     engine::Settings::Set("platform.api_key", apiKey);
     engine::Settings::Set("tarvix.developer_api_key", developerKey);
+    bridge.Start();
+    engine::Settings::Set("walletconnect.bridge_url", bridge.Url());
     Tarvix::TKLogger::EnableVerboseLogging();
 
     const auto mainThread = std::this_thread::get_id();
@@ -48,6 +50,7 @@ void SdkStartupFixture::SetUp() {
 void SdkStartupFixture::TearDown() {
     DreltPlatformClient::Close();
     server->Stop();
+    bridge.Stop();
 }
 
 void SdkStartupFixture::StartApp() {

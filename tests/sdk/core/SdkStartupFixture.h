@@ -9,6 +9,7 @@
 #include <string>
 
 #include "devworld/platform/PlatformServer.h"
+#include "devworld/walletconnect/BridgeServer.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/LoadHooks.h"
 #include "engine/platform/Log.h"
@@ -17,9 +18,10 @@
 namespace sdktest {
 
 // The app's start against the devworld's platform server on 127.0.0.1: the settings point the
-// SDK at the server with keys made for the test, the SDK's load hooks run as the app runs them,
-// and frames of 1/8 s drive the main thread. The platform client's threads and the server run in
-// real time. Each test runs in its own process, so the SDK starts fresh.
+// SDK at the server with keys made for the test and at a WalletConnect bridge of its own, the
+// SDK's load hooks run as the app runs them, and frames of 1/8 s drive the main thread. The
+// platform client's threads and the servers run in real time. Each test runs in its own process,
+// so the SDK starts fresh.
 class SdkStartupFixture : public ::testing::Test {
 protected:
     static constexpr double FrameSeconds = 0.125;
@@ -40,6 +42,7 @@ protected:
     std::string apiKey;
     std::string developerKey;
     std::unique_ptr<devworld::PlatformServer> server;
+    devworld::BridgeServer bridge;
     engine::FrameLoop loop;
     engine::LogCapture log;
 

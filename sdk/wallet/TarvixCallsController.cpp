@@ -1,0 +1,186 @@
+#include "sdk/wallet/TarvixCallsController.h"
+
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/core/Awaiters.h"
+#include "platform/client/DreltPlatformUtils.h"
+#include "sdk/core/MainThreadDispatcher.h"
+#include "sdk/core/TKLogger.h"
+#include "sdk/core/TarvixController.h"
+#include "sdk/wallet/TarvixContractMethods.h"
+#include "sdk/wallet/TarvixDataController.h"
+#include "sdk/wallet/TarvixRequestTask.h"
+
+namespace Tarvix {
+
+namespace {
+
+constexpr const char* kWatchTag = "WATCH";
+
+bool tasksInProgress = false;
+engine::CancellationSource cancellationTokenSource{std::nostopstate};
+
+std::optional<std::int32_t> ParseCount(const std::string& text) {
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A double as its shortest exact text, "." as the separator whatever the locale.
+std::string ShortestText(double value) {
+    std::array<char, 32> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
+    return std::string(text.data(), result.ptr);
+}
+
+std::string StackText(const std::exception& error) { return Drelt::Platform::DreltPlatformUtils::ErrorText(error); }
+
+// What the pipelines of one refresh gave, by association index.
+struct PipelineResults {
+    explicit PipelineResults(std::size_t count) : nfts(count) {}
+
+    std::vector<std::shared_ptr<NftData>> nfts;
+    std::size_t finished = 0;
+};
+
+engine::Routine RunPipeline(std::shared_ptr<TarvixRequestTask> requestTask, int index, std::string walletAddress,
+                            engine::CancellationToken token, std::shared_ptr<PipelineResults> results) {
+    results->nfts[static_cast<std::size_t>(index)] =
+        co_await requestTask->ExecuteRequests(index, std::move(walletAddress), token);
+    ++results->finished;
+}
+
+// The end of every refresh, also when its routine is stopped with the SDK's object.
+class RefreshEnd {
+public:
+    RefreshEnd() : _started(std::chrono::steady_clock::now()) {}
+    RefreshEnd(const RefreshEnd&) = delete;
+    RefreshEnd& operator=(const RefreshEnd&) = delete;
+    ~RefreshEnd() {
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - _started;
+        TKLogger::Log(kWatchTag, [&] { return "All Processes Took:" + ShortestText(elapsed.count()); });
+        TKLogger::Log("Cancellation disposed");
+        tasksInProgress = false;
+        cancellationTokenSource = engine::CancellationSource(std::nostopstate);
+    }
+
+private:
+    std::chrono::steady_clock::time_point _started;
+};
+
+}  // namespace
+
+engine::Event<const std::vector<std::shared_ptr<NftData>>&> TarvixCallsController::NftDatasRefreshed;
+engine::Event<std::int32_t> TarvixCallsController::WalletNftCountReceived;
+engine::Event<> TarvixCallsController::Error;
+
+void TarvixCallsController::Init() {
+    _rewardsSubscription = TarvixDataController::RewardsForLevelReceived.Subscribe(
+        [](const std::string&, const std::string&) {
+            RefreshNftDatas(TarvixController::GetWalletData().WalletAddress);
+        });
+    _connectedSubscription = TarvixController::WalletConnectedToPolygon.Subscribe(
+        [](const std::string& walletAddress) { RefreshNftDatas(walletAddress); });
+    _disconnectedSubscription =
+        TarvixController::WalletDisconnected.Subscribe([](const std::string&) { CancelProcess(); });
+    _isInitialized = true;
+    Initialized.Raise();
+}
+
+void TarvixCallsController::Dispose() {
+    CancelProcess();
+    TarvixDataController::RewardsForLevelReceived.Unsubscribe(_rewardsSubscription);
+    TarvixController::WalletConnectedToPolygon.Unsubscribe(_connectedSubscription);
+    TarvixController::WalletDisconnected.Unsubscribe(_disconnectedSubscription);
+}
+
+bool TarvixCallsController::TasksInProgress() { return tasksInProgress; }
+
+void TarvixCallsController::RefreshNftDatas(const std::string& walletAddress) {
+    if (tasksInProgress) {
+        return;
+    }
+    tasksInProgress = true;
+    cancellationTokenSource = engine::CancellationSource();
+    engine::CancellationToken token = cancellationTokenSource.get_token();
+    MainThreadDispatcher::AddMainThreadCallback(
+        [walletAddress, token] {
+            TarvixController* host = TarvixController::Instance();
+            if (host == nullptr) {
+                // The routine would have ended the refresh; nothing else will.
+                RefreshEnd end;
+                TKLogger::LogError("The SDK object is gone; the NFT refresh did not start");
+                return;
+            }
+            host->StartRoutine(RefreshRoutine(*host, walletAddress, token));
+        },
+        0.0f, false);
+}
+
+void TarvixCallsController::CancelProcess() {
+    if (tasksInProgress) {
+        cancellationTokenSource.request_stop();
+    }
+}
+
+void TarvixCallsController::HandleCancellation(const engine::CancellationToken& token) {
+    TarvixRequestTask::HandleCancellation(token);
+}
+
+engine::Routine TarvixCallsController::RefreshRoutine(engine::Component& host, std::string walletAddress,
+                                                      engine::CancellationToken token) {
+    RefreshEnd end;
+    try {
+        const std::string countText = co_await TarvixContractMethods::GetAssociationCount(walletAddress);
+        HandleCancellation(token);
+        if (WalletNftCountReceived.HasSubscribers()) {
+            const std::optional<std::int32_t> announced = ParseCount(countText);
+            if (!announced) {
+                throw std::invalid_argument("The NFT count is not a number: '" + countText + "'");
+            }
+            WalletNftCountReceived.Raise(*announced);
+        }
+        const std::optional<std::int32_t> count = ParseCount(countText);
+        if (count && *count >= 1) {
+            TKLogger::Log("Wallet:" + walletAddress + " Has " + countText + " Amount Of NFTs");
+            auto requestTask = std::make_shared<TarvixRequestTask>();
+            auto results = std::make_shared<PipelineResults>(static_cast<std::size_t>(*count));
+            for (int index = 0; index < *count; ++index) {
+                host.StartRoutine(RunPipeline(requestTask, index, walletAddress, token, results));
+            }
+            // A named awaiter: GCC 12 destroys a capturing lambda that is a temporary of the co_await twice.
+            engine::WaitUntil allFinished([results] { return results->finished == results->nfts.size(); });
+            co_await allFinished;
+            HandleCancellation(token);
+            std::vector<std::shared_ptr<NftData>> completed;
+            for (auto& nft : results->nfts) {
+                if (nft) {
+                    completed.push_back(std::move(nft));
+                }
+            }
+            NftDatasRefreshed.Raise(completed);
+        } else {
+            TKLogger::Log("Wallet:" + walletAddress + " Has 0 Amount Of NFTs");
+            CancelProcess();
+        }
+    } catch (const engine::OperationCancelled& error) {
+        TKLogger::LogWarning([&] {
+            return std::string("OperationCanceledException:") + error.what() + ",stacktrace:" + StackText(error);
+        });
+    } catch (const std::exception& error) {
+        TKLogger::LogError(
+            [&] { return std::string("EVM Error:") + error.what() + ",stacktrace:" + StackText(error); });
+        Error.Raise();
+    }
+}
+
+}  // namespace Tarvix

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+#include "engine/platform/Background.h"
+#include "sdk/core/ICallsController.h"
+#include "sdk/core/IController.h"
+#include "sdk/core/NftData.h"
+
+namespace Tarvix {
+
+// Rebuilds the list of the connected wallet's NFTs: when a wallet connects on Polygon and after
+// every level reward. One refresh runs at a time; a refresh asked for while one runs is dropped.
+// A refresh reads the number of tokens associated with the wallet, announces it, runs one
+// TarvixRequestTask pipeline per token and hands the NFTs that came through complete, in
+// association order, to NftDatasRefreshed. A disconnection cancels the refresh in progress.
+// The routines run on the SDK's persistent object. Main thread, apart from the events, which any
+// thread may subscribe to.
+class TarvixCallsController : public IController, public ICallsController {
+public:
+    static engine::Event<const std::vector<std::shared_ptr<NftData>>&> NftDatasRefreshed;
+    static engine::Event<std::int32_t> WalletNftCountReceived;
+    // A refresh failed for a reason other than cancellation.
+    static engine::Event<> Error;
+
+    // Raised once at the end of Init.
+    engine::Event<> Initialized;
+
+    bool IsInitialized() const override { return _isInitialized; }
+    void Init() override;
+    void Dispose() override;
+
+    static void RefreshNftDatas(const std::string& walletAddress);
+    static void CancelProcess();
+    // Whether a refresh is running.
+    static bool TasksInProgress();
+
+    // Logs "Cancellation requested" and throws engine::OperationCancelled when the token was cancelled.
+    static void HandleCancellation(const engine::CancellationToken& token);
+
+private:
+    // Runs on `host`, which also runs the pipelines.
+    static engine::Routine RefreshRoutine(engine::Component& host, std::string walletAddress,
+                                          engine::CancellationToken token);
+
+    bool _isInitialized = false;
+    engine::EventHandle _rewardsSubscription = 0;
+    engine::EventHandle _connectedSubscription = 0;
+    engine::EventHandle _disconnectedSubscription = 0;
+};
+
+}  // namespace Tarvix
