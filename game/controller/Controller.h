@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ class Plane;
 // main camera, debugging tools through Instance().
 //
 // Definitions are spread by concern: Controller.cpp (hooks), Persistence.cpp, Money.cpp,
-// Economy.cpp, Simulation.cpp (the per-frame step), Buses.cpp, Lines.cpp, Progress.cpp.
+// Economy.cpp, Simulation.cpp (the per-frame step), Buses.cpp, Lines.cpp, Upgrades.cpp, Bursts.cpp,
+// Progress.cpp.
 class Controller : public engine::ComponentOf<Controller> {
 public:
     static constexpr int BUS_TOTAL = 3;
@@ -164,10 +166,63 @@ public:
     void LinesCheckUpgrade(int line);
     void PortCheckUpgrade();
 
+    // Unlocking, the line and port windows and their purchases (Upgrades.cpp). The window's buy
+    // and prestige buttons act on currentLine; their argument is not used.
+    void CheckUnlock();
+    void UnlockLine(int line);
+    void UpgradeWindow(int id);
+    void ResetWindow(int id);
+    void UpgradeWindowClose();
+    void UpgradeLine(int line);
+    void Callback_UpgradeLine(int line);
+    void ResetLine(int line);
+    void UpgradePortWindow();
+    void UpgradePort();
+    void Callback_UpgradePort();
+    void PortUpgradeWindowClose();
+    // Set by the ad manager. The interstitial gate shows an interstitial and runs the action once
+    // it is over or could not be shown; the rewarded gate runs the reward only when a rewarded
+    // video was watched to its end. Without them actions run at once.
+    std::function<void(std::function<void()>)> interstitialGate;
+    std::function<void(std::function<void()>)> rewardedGate;
+
+    // Two-second speed bursts from taps (Bursts.cpp).
+    void LineFaster(int line);
+    void PortFaster();
+    bool PortBoosted() const { return _portBoosted; }
+
     // Experience and boosts (Progress.cpp).
     void AddXp(std::int64_t count);
     engine::Routine DoubleBoostEnum();
     engine::Routine BoomBoostEnum();
+
+    // The level-up (LevelUp.cpp). count 0 collects the plain bonus after an interstitial, any
+    // other count the fourfold one after a rewarded video.
+    void LevelUpWindow();
+    void LevelUp(int count);
+    void Callback_LevelUp(int count);
+    void LevelUpWindowClose();
+    // Jumps to level newLevel + 1 without reporting and without bonus.
+    void AddLevelTest(int newLevel);
+
+    // The bonus bird, the boosts and the settings tab (Bonuses.cpp).
+    void BirdWindow();
+    void CollectBird();
+    void CollectBirdX4();
+    void Callback_CollectBird(int mult);
+    void BirdWindowClose();
+    void DoubleBoost();
+    void BoomBoost();
+    void TwoxBoost();
+    void FourxBoost();
+    void Callback_DoubleBoost();
+    void Callback_BoomBoost();
+    void Callback_TwoxBoost();
+    void Callback_FourxBoost();
+    void SettingsWindow();
+    void SettingsClose();
+    void Vibr();
+    void Notif();
 
 protected:
     void Awake() override;
@@ -198,10 +253,20 @@ private:
     int ReadXpGroup(int index) const;
     static void CreateButtonZone(engine::Image& button);
     void LocateList();
+    void RemoveTutorPointer(int step);
+    void RunBehindInterstitial(std::function<void()> action);
+    void RunBehindRewarded(std::function<void()> reward);
+    void EnterLevel(int newLevel);
+    void RestartExperience();
+    void ShowLineDescriptions();
+    void ShowNewPlanePanel(int line);
+    engine::Routine LineBurst(int line);
+    engine::Routine PortBurst();
 
     std::vector<engine::Vector3> _queueHeads;
     engine::Matrix4 _contentToWorld = engine::Matrix4::Identity();
     engine::Matrix4 _worldToContent = engine::Matrix4::Identity();
+    bool _portBoosted = false;
 };
 
 }  // namespace game

@@ -45,6 +45,46 @@ struct ControllerPrefabs {
     const engine::GameObject* planeSmoke = nullptr;
 };
 
+// The line window: its upgrade panel (the next level's figures and the buy button) and its
+// prestige panel.
+struct LineWindowViews {
+    engine::GameObject* window = nullptr;
+    engine::GameObject* upgradePanel = nullptr;
+    engine::GameObject* resetPanel = nullptr;
+    engine::Text* nameText = nullptr;
+    engine::Text* levelText = nullptr;
+    engine::Text* speedText = nullptr;
+    engine::Text* planesText = nullptr;
+    engine::Text* ticketText = nullptr;
+    engine::Text* priceText = nullptr;
+    engine::Image* buyBtn = nullptr;
+    engine::GameObject* buyArrow = nullptr;
+};
+
+// The port window's figures; its buy button, arrow and price are in ControllerViews.
+struct PortWindowViews {
+    engine::GameObject* window = nullptr;
+    engine::Text* levelText = nullptr;
+    engine::Text* speedText = nullptr;
+    engine::Text* seatsText = nullptr;
+    engine::Text* vipText = nullptr;
+};
+
+// A window offering a bonus plainly or fourfold after an advertisement: the level-up and the
+// bird windows.
+struct BonusWindowViews {
+    engine::GameObject* window = nullptr;
+    engine::Text* plainText = nullptr;
+    engine::Text* fourfoldText = nullptr;
+};
+
+// The settings tab and the animators of its two switches.
+struct SettingsViews {
+    engine::GameObject* tab = nullptr;
+    engine::Animator* notifSwitch = nullptr;
+    engine::Animator* vibrateSwitch = nullptr;
+};
+
 // The scene objects the controller shows its state on. Parts a scene leaves out are skipped.
 struct ControllerViews {
     engine::Text* moneyLargeText = nullptr;
@@ -83,6 +123,14 @@ struct ControllerViews {
     engine::Animator* portArrowAnimation = nullptr;
     engine::GameObject* portBuyArrow = nullptr;
     engine::Text* portPriceText = nullptr;
+    // Tapped for a short burst of bus speed.
+    engine::Image* portSpeedBtn = nullptr;
+
+    LineWindowViews lineWindow;
+    PortWindowViews portWindow;
+    BonusWindowViews levelUpWindow;
+    BonusWindowViews birdWindow;
+    SettingsViews settings;
 
     engine::GameObject* doubleBoostPanel = nullptr;
     engine::GameObject* doubleBoostOffer = nullptr;
@@ -93,6 +141,10 @@ struct ControllerViews {
     engine::GameObject* boomBtn = nullptr;
     engine::GameObject* twoxBtn = nullptr;
     engine::GameObject* fourxBtn = nullptr;
+    engine::Image* settingsBtn = nullptr;
+
+    // Presents a newly opened line: its first child holds the plane, its second the line's name.
+    engine::GameObject* newPlanePanel = nullptr;
 
     // Where the bonus bird is created.
     engine::Transform* birdCanvas = nullptr;

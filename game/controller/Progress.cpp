@@ -1,5 +1,7 @@
 #include "game/controller/Controller.h"
 
+#include "game/ads/AdManager.h"
+
 #include "game/controller/GameRandom.h"
 #include "game/controller/ViewEdits.h"
 
@@ -33,6 +35,14 @@ std::string TimerText(float seconds) {
     std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(std::floor(left / 60.0f)),
                   static_cast<int>(std::floor(std::fmod(left, 60.0f))));
     return text;
+}
+
+// An advertisement on screen keeps the game paused whatever the boosts ask for.
+void SetGameTimeScale(float scale) {
+    const AdManager* ads = AdManager::Instance();
+    if (ads == nullptr || !ads->IsShowing()) {
+        engine::Time::SetTimeScale(scale);
+    }
 }
 
 }  // namespace
@@ -104,9 +114,9 @@ void Controller::BoostTimers() {
         ViewEdits::Show(views.rightTimer, true);
         boomTimer -= dt / timeScaleBoost;
         ViewEdits::SetText(views.rightTimerText, TimerText(boomTimer));
-        engine::Time::SetTimeScale(timeScaleBoost);
+        SetGameTimeScale(timeScaleBoost);
     } else {
-        engine::Time::SetTimeScale(1.0f);
+        SetGameTimeScale(1.0f);
         ViewEdits::Show(views.rightTimer, false);
     }
 }

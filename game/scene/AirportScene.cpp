@@ -1,18 +1,25 @@
 #include "game/scene/AirportScene.h"
 
+#include "game/ads/AdManager.h"
+#include "game/analytics/FB_Analytics.h"
+#include "game/analytics/GA_Analytics.h"
 #include "game/art/AirportArt.h"
 #include "game/art/UiArt.h"
 #include "game/controller/Controller.h"
+#include "game/panels/CheatWindow.h"
+#include "game/scene/ButtonBindings.h"
 #include "game/scene/HudBuilder.h"
 #include "game/scene/LineCatalogue.h"
 #include "game/scene/LineViewBuilder.h"
 #include "game/scene/SceneLayout.h"
 #include "game/scene/ScenePrefabs.h"
 #include "game/scene/TopBandBuilder.h"
+#include "game/scene/WindowBuilder.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Settings.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -20,6 +27,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/SpriteAssets.h"
 
+#include <functional>
 #include <string>
 
 namespace game {
@@ -101,7 +109,29 @@ ControllerPrefabs Prefabs(int lineCount) {
     prefabs.rightMoneyText = &ScenePrefabs::Load(ScenePrefabs::FARE_LABEL);
     prefabs.starParticle = &ScenePrefabs::Load(ScenePrefabs::STAR_BURST);
     prefabs.planeSmoke = &ScenePrefabs::Load(ScenePrefabs::PLANE_SMOKE);
+    prefabs.bird = &ScenePrefabs::Load(ScenePrefabs::BIRD);
     return prefabs;
+}
+
+// Purchases and plain bonuses wait for an interstitial, fourfold bonuses and boosts for a
+// watched rewarded video.
+void BuildAds(Controller& controller) {
+    engine::GameObject* host = engine::GameObject::Create("AdManager");
+    host->AddComponent<GA_Analytics>();
+    host->AddComponent<FB_Analytics>();
+    host->AddComponent<AdManager>();
+    controller.interstitialGate = [](std::function<void()> action) {
+        if (AdManager* ads = AdManager::Instance()) {
+            ads->ShowInterstitial(std::move(action));
+        } else {
+            action();
+        }
+    };
+    controller.rewardedGate = [](std::function<void()> reward) {
+        if (AdManager* ads = AdManager::Instance()) {
+            ads->ShowRewardedVideo(std::move(reward));
+        }
+    };
 }
 
 }  // namespace
@@ -136,12 +166,18 @@ void AirportScene::Build() {
     }
     views.birdCanvas = ContentSpace("Birds", canvas);
     HudBuilder::Build(views, *views.lineGrass.front()->GetTransform());
+    const WindowButtons windowButtons = WindowBuilder::Build(views);
 
     auto* controller = camera->AddComponent<Controller>();
     controller->views = std::move(views);
     controller->sprites = Sprites();
     controller->prefabs = Prefabs(lineCount);
     FillLines(*controller);
+    ButtonBindings::Bind(*controller, windowButtons);
+    BuildAds(*controller);
+    if (engine::Settings::GetBool(CheatWindow::DEBUG_SETTING)) {
+        ButtonBindings::Bind(WindowBuilder::BuildCheatWindow());
+    }
 }
 
 }  // namespace game

@@ -125,6 +125,11 @@ void BuildPort(ControllerViews& views, engine::Transform* hud) {
     views.portArrowAnimation = PulseWhenActive(*arrow->GetGameObject());
     arrow->GetGameObject()->SetActive(false);
     views.portArrow = arrow->GetGameObject();
+    views.portSpeedBtn = SceneParts::Image("PortSpeed", hud, {-150.0f, 560.0f}, {110.0f, 76.0f}, UiArt::SpeedArrow(),
+                                           Color::White(), CENTRE);
+    views.portSpeedBtn->SetRaycastTarget(true);
+    views.portSpeedBtn->GetGameObject()->AddComponent<engine::Button>()->SetTargetGraphic(views.portSpeedBtn);
+    PulseWhenActive(*views.portSpeedBtn->GetGameObject());
 }
 
 void BuildBoosts(ControllerViews& views, engine::Transform* hud) {
@@ -142,6 +147,14 @@ void BuildBoosts(ControllerViews& views, engine::Transform* hud) {
     views.rightTimer = Timer("SpeedTimer", hud, {400.0f, row}, views.rightTimerText);
 }
 
+void BuildSettingsButton(ControllerViews& views, engine::Transform* hud) {
+    views.settingsBtn = SceneParts::Image("Settings", hud, {470.0f, TOP - 180.0f}, {110.0f, 72.0f},
+                                          UiArt::Button(ButtonLook::Affordable), Color::White(), CENTRE);
+    views.settingsBtn->SetRaycastTarget(true);
+    views.settingsBtn->GetGameObject()->AddComponent<engine::Button>()->SetTargetGraphic(views.settingsBtn);
+    HudLabel("Caption", views.settingsBtn->GetTransform(), {0.0f, 0.0f}, {110.0f, 72.0f}, 30.0f)->SetText("SET");
+}
+
 }  // namespace
 
 void HudBuilder::Build(ControllerViews& views, engine::Transform& lineZero) {
@@ -155,6 +168,7 @@ void HudBuilder::Build(ControllerViews& views, engine::Transform& lineZero) {
     BuildLevelUp(views, hud);
     BuildPort(views, hud);
     BuildBoosts(views, hud);
+    BuildSettingsButton(views, hud);
     views.tutorPoints = {
         Pointer("PointerPort", hud, {-365.0f, 480.0f}, {48.0f, 56.0f}, CENTRE),
         Pointer("PointerSpeedArrow", &lineZero, {760.0f, -410.0f}, {48.0f, 56.0f}, {0.0f, 1.0f}),

@@ -100,6 +100,8 @@ engine::Image* LineViewBuilder::Build(engine::Transform& content, int line) {
     // 16: the speed arrow painted on the runway.
     engine::Image* speedArrow = SceneParts::Image("SpeedArrow", view, {760.0f, -345.0f}, {96.0f, 66.0f}, UiArt::SpeedArrow());
     AddPulse(*speedArrow->GetGameObject());
+    speedArrow->SetRaycastTarget(true);
+    speedArrow->GetGameObject()->AddComponent<engine::Button>()->SetTargetGraphic(speedArrow);
     Hide(speedArrow);
     // 17: the gate's stand.
     SceneParts::Image("Gate", view, SceneLayout::GATE, {192.0f, 128.0f}, AirportArt::Platform());

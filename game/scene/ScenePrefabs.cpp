@@ -1,8 +1,10 @@
 #include "game/scene/ScenePrefabs.h"
 
-#include "game/actors/DestroyAfter.h"
+#include "game/actors/AddMoneyText.h"
+#include "game/actors/Bird.h"
 #include "game/actors/Passenger.h"
 #include "game/actors/Plane.h"
+#include "game/art/BirdArt.h"
 #include "game/art/PeopleArt.h"
 #include "game/art/UiArt.h"
 #include "game/art/VehicleArt.h"
@@ -98,8 +100,20 @@ std::unique_ptr<GameObject> MakeFareLabel() {
                                    engine::Color::FromBytes(255, 236, 64), engine::TextAlign::Center, {0.5f, 0.5f});
     text->SetBold(true);
     label->AddComponent<engine::Animator>()->AddState(Popped());
-    label->AddComponent<DestroyAfter>(1.2f);
+    label->AddComponent<AddMoneyText>();
     return label;
+}
+
+// Sized in the units of the bird layer times the scale a new bird is given (228).
+std::unique_ptr<GameObject> MakeBird() {
+    auto bird = GameObject::CreateDetached("Bird");
+    auto* rect = bird->AddComponent<engine::RectTransform>();
+    rect->SetSizeDelta({0.45f, 0.375f});
+    auto* image = bird->AddComponent<engine::Image>();
+    image->SetSprite(BirdArt::Bird());
+    image->SetRaycastTarget(true);
+    bird->AddComponent<Bird>();
+    return bird;
 }
 
 std::unique_ptr<GameObject> MakePassengerLabel() {
@@ -114,7 +128,7 @@ std::unique_ptr<GameObject> MakePassengerLabel() {
     text->SetColor(engine::Color::FromBytes(120, 255, 140));
     text->SetRaycastTarget(false);
     label->AddComponent<engine::Animator>()->AddState(Popped());
-    label->AddComponent<DestroyAfter>(0.8f);
+    label->AddComponent<AddMoneyText>();
     return label;
 }
 
@@ -153,6 +167,7 @@ void ScenePrefabs::Register(int lineCount) {
         engine::Resources::Register(std::string(PASSENGER_LABEL), MakePassengerLabel);
         engine::Resources::Register(std::string(STAR_BURST), MakeStarBurst);
         engine::Resources::Register(std::string(PLANE_SMOKE), MakePlaneSmoke);
+        engine::Resources::Register(std::string(BIRD), MakeBird);
         registeredPlanes = 0;
     }
     for (; registeredPlanes < lineCount; ++registeredPlanes) {

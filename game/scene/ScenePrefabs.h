@@ -18,6 +18,7 @@ public:
     static constexpr std::string_view PASSENGER_LABEL = "Prefabs/PassengerLabel";
     static constexpr std::string_view STAR_BURST = "Prefabs/StarBurst";
     static constexpr std::string_view PLANE_SMOKE = "Prefabs/PlaneSmoke";
+    static constexpr std::string_view BIRD = "Prefabs/Bird";
 
     // "Prefabs/Plane" + the line: a plane in the line's livery.
     static std::string PlanePath(int line);

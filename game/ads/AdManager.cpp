@@ -1,0 +1,279 @@
+#include "game/ads/AdManager.h"
+
+#include "services/ads/AdError.h"
+#include "services/ads/AdInfo.h"
+#include "services/ads/AdMediation.h"
+#include "services/gameanalytics/GameAnalyticsEvents.h"
+#include "services/gameanalytics/GameAnalyticsRemoteConfig.h"
+#include "services/social/SocialAppEvents.h"
+
+#include "sdk/core/TarvixEvent.h"
+#include "sdk/core/TarvixWidget.h"
+
+#include "engine/core/Awaiters.h"
+#include "engine/core/Time.h"
+#include "engine/core/WeakRef.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Settings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace game {
+
+using services::AdAction;
+using services::AdMediation;
+using services::AdType;
+
+namespace {
+
+struct Readiness {
+    bool reward = false;
+    bool pageAd = false;
+    engine::Event<bool> rewardStatus;
+    engine::Event<bool> pageAdStatus;
+};
+
+Readiness& Ready() {
+    static Readiness readiness;
+    return readiness;
+}
+
+engine::WeakRef<AdManager>& InstanceRef() {
+    static engine::WeakRef<AdManager> instance;
+    return instance;
+}
+
+// Runs a kept handler once: it is cleared before it runs, so a handler that shows the next
+// advertisement keeps its own.
+void RunAndClear(std::function<void()>& handler) {
+    std::function<void()> once = std::move(handler);
+    handler = nullptr;
+    if (once) {
+        once();
+    }
+}
+
+template <typename Event, typename Handler>
+std::function<void()> SubscribeTo(Event& event, Handler handler) {
+    const engine::EventHandle handle = event.Subscribe(std::move(handler));
+    return [&event, handle] { event.Unsubscribe(handle); };
+}
+
+}  // namespace
+
+AdManager* AdManager::Instance() { return InstanceRef().Get(); }
+bool AdManager::IsRewardReady() { return Ready().reward; }
+bool AdManager::IsPageAdReady() { return Ready().pageAd; }
+engine::Event<bool>& AdManager::OnRewardReadyStatus() { return Ready().rewardStatus; }
+engine::Event<bool>& AdManager::OnPageAdReadyStatus() { return Ready().pageAdStatus; }
+
+void AdManager::Awake() {
+    InstanceRef() = this;
+    _interstitialId = engine::Settings::GetString("ads.interstitial_ad_unit_id");
+    _rewardedId = engine::Settings::GetString("ads.rewarded_ad_unit_id");
+    _bannerId = engine::Settings::GetString("ads.banner_ad_unit_id");
+}
+
+void AdManager::Start() {
+    // The SDK outlives the scene: a reloaded scene finds it running and reports no new start.
+    if (AdMediation::IsInitialized()) {
+        OnSdkInitialized();
+    } else {
+        _subscriptions.push_back({SubscribeTo(AdMediation::OnSdkInitialized(), [this] { OnSdkInitialized(); })});
+        AdMediation::SetHasUserConsent(true);
+        AdMediation::SetSdkKey(engine::Settings::GetString("ads.sdk_key"));
+        AdMediation::InitializeSdk();
+    }
+    engine::Preferences::SetFloat(TIMER_PREFERENCE, static_cast<float>(engine::Time::GameTime()));
+    _currentTime = engine::Preferences::GetFloat(TIMER_PREFERENCE);
+}
+
+void AdManager::OnDestroy() {
+    for (const Subscription& subscription : _subscriptions) {
+        subscription.unsubscribe();
+    }
+    _subscriptions.clear();
+    if (_showing) {
+        engine::Time::SetTimeScale(1.0f);
+    }
+}
+
+void AdManager::OnSdkInitialized() {
+    services::SocialAppEvents::SetDataProcessingOptions({"LDU"}, 1, 1000);
+    SubscribeInterstitial();
+    LoadInterstitial();
+    SubscribeRewarded();
+    LoadRewarded();
+}
+
+void AdManager::Report(AdAction action, AdType type, const std::string& network) const {
+    const std::string& unit = type == AdType::Interstitial ? _interstitialId : type == AdType::RewardedVideo ? _rewardedId : _bannerId;
+    services::GameAnalyticsEvents::AddAdEvent(action, type, network, unit);
+}
+
+void AdManager::Pause(bool paused) {
+    _showing = paused;
+    engine::Time::SetTimeScale(paused ? 0.0f : 1.0f);
+}
+
+double AdManager::RetryDelaySeconds(int attempt) { return std::pow(2.0, std::min(LONGEST_RETRY_EXPONENT, attempt)); }
+
+// A delay that does not read as a number, or reads as a negative one, keeps the default.
+double AdManager::InterDelay() const {
+    const std::string text = services::GameAnalyticsRemoteConfig::GetRemoteConfigsValueAsString(
+        INTER_DELAY_KEY, INTER_DELAY_DEFAULT);
+    double delay = 0.0;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), delay);
+    if (parsed.ec != std::errc{} || parsed.ptr != text.data() + text.size() || !std::isfinite(delay) || delay < 0.0) {
+        engine::Log::Warning("[AdManager] " + std::string(INTER_DELAY_KEY) + " is not a number of seconds; using " +
+                             std::string(INTER_DELAY_DEFAULT));
+        return std::stod(std::string(INTER_DELAY_DEFAULT));
+    }
+    return delay;
+}
+
+void AdManager::ResetInterTimer() {
+    _currentTime = static_cast<float>(engine::Time::GameTime());
+    engine::Preferences::SetFloat(TIMER_PREFERENCE, _currentTime);
+}
+
+void AdManager::ShowInterstitial(std::function<void()> closeCallback) {
+    const bool due = services::GameAnalyticsRemoteConfig::IsRemoteConfigsReady() &&
+                     engine::Time::GameTime() - _currentTime >= InterDelay();
+    if (!due) {
+        if (closeCallback) {
+            closeCallback();
+        }
+        return;
+    }
+    ResetInterTimer();
+    _pageAdCloseCallback = std::move(closeCallback);
+    if (AdMediation::IsInterstitialReady(_interstitialId)) {
+        Report(AdAction::Show, AdType::Interstitial, "");
+        Pause(true);
+        AdMediation::ShowInterstitial(_interstitialId);
+    } else {
+        RunAndClear(_pageAdCloseCallback);
+        Pause(false);
+    }
+}
+
+void AdManager::LoadInterstitial() {
+    Report(AdAction::Request, AdType::Interstitial, "");
+    AdMediation::LoadInterstitial(_interstitialId);
+}
+
+void AdManager::SubscribeInterstitial() {
+    services::AdEvents& events = AdMediation::Interstitial();
+    _subscriptions.push_back({SubscribeTo(events.loaded, [this](const services::AdInfo& info) {
+        _retryAttempt = 0;
+        Report(AdAction::Loaded, AdType::Interstitial, info.networkName);
+        Ready().pageAd = true;
+        Ready().pageAdStatus.Raise(true);
+    })});
+    _subscriptions.push_back({SubscribeTo(events.loadFailed, [this](const std::string&, const services::AdError&) {
+        ++_retryAttempt;
+        Ready().pageAd = false;
+        Ready().pageAdStatus.Raise(false);
+        Pause(false);
+        StartRoutine(RetryLoad(true, RetryDelaySeconds(_retryAttempt)));
+    })});
+    _subscriptions.push_back({SubscribeTo(events.displayFailed, [this](const services::AdInfo& info, const services::AdError&) {
+        Report(AdAction::FailedShow, AdType::Interstitial, info.networkName);
+        Pause(false);
+        RunAndClear(_pageAdCloseCallback);
+        LoadInterstitial();
+    })});
+    _subscriptions.push_back({SubscribeTo(events.displayed, [](const services::AdInfo&) { Tarvix::TarvixEvent::OnAdStarted(); })});
+    _subscriptions.push_back({SubscribeTo(events.closed, [this](const services::AdInfo&) {
+        Pause(false);
+        Tarvix::TarvixEvent::OnAdEnded();
+        RunAndClear(_pageAdCloseCallback);
+        LoadInterstitial();
+    })});
+}
+
+bool AdManager::RewardedVideoLoaded() const { return AdMediation::IsRewardedAdReady(_rewardedId); }
+
+void AdManager::ShowRewardedVideo(std::function<void()> completeCallback, std::function<void()> closeCallback) {
+    _rewardCompleteCallback = std::move(completeCallback);
+    _rewardCloseCallback = std::move(closeCallback);
+    if (RewardedVideoLoaded()) {
+        Report(AdAction::Show, AdType::RewardedVideo, "");
+        Pause(true);
+        AdMediation::ShowRewardedAd(_rewardedId);
+    }
+}
+
+void AdManager::LoadRewarded() { AdMediation::LoadRewardedAd(_rewardedId); }
+
+void AdManager::SubscribeRewarded() {
+    services::AdEvents& events = AdMediation::Rewarded();
+    _subscriptions.push_back({SubscribeTo(events.loaded, [this](const services::AdInfo& info) {
+        _retryAttempt = 0;
+        Report(AdAction::Loaded, AdType::RewardedVideo, info.networkName);
+        Ready().reward = true;
+        Ready().rewardStatus.Raise(true);
+    })});
+    _subscriptions.push_back({SubscribeTo(events.loadFailed, [this](const std::string&, const services::AdError&) {
+        ++_retryAttempt;
+        Ready().reward = false;
+        Ready().rewardStatus.Raise(false);
+        StartRoutine(RetryLoad(false, RetryDelaySeconds(_retryAttempt)));
+    })});
+    _subscriptions.push_back({SubscribeTo(events.displayFailed, [this](const services::AdInfo& info, const services::AdError&) {
+        Pause(false);
+        RunAndClear(_rewardCloseCallback);
+        Report(AdAction::FailedShow, AdType::RewardedVideo, info.networkName);
+        LoadRewarded();
+    })});
+    _subscriptions.push_back({SubscribeTo(events.displayed, [](const services::AdInfo&) { Tarvix::TarvixEvent::OnAdStarted(); })});
+    _subscriptions.push_back({SubscribeTo(events.clicked, [this](const services::AdInfo& info) {
+        Report(AdAction::Clicked, AdType::RewardedVideo, info.networkName);
+    })});
+    _subscriptions.push_back({SubscribeTo(events.rewardReceived, [this](const services::AdInfo& info) {
+        // The reward is granted once, even if the video reports it again.
+        RunAndClear(_rewardCompleteCallback);
+        Pause(false);
+        Report(AdAction::RewardReceived, AdType::RewardedVideo, info.networkName);
+        ResetInterTimer();
+    })});
+    _subscriptions.push_back({SubscribeTo(events.closed, [this](const services::AdInfo&) {
+        RunAndClear(_rewardCloseCallback);
+        Pause(false);
+        Tarvix::TarvixEvent::OnAdEnded();
+        LoadRewarded();
+    })});
+}
+
+// Real seconds: a failed load must not wait on a paused game.
+engine::Routine AdManager::RetryLoad(bool interstitial, double seconds) {
+    co_await engine::WaitForSecondsRealtime(seconds);
+    if (interstitial) {
+        LoadInterstitial();
+    } else {
+        LoadRewarded();
+    }
+}
+
+void AdManager::LoadBanner() {
+    Report(AdAction::Request, AdType::Banner, "");
+    AdMediation::CreateBanner(_bannerId, services::BannerPosition::BottomCenter);
+    Report(AdAction::Show, AdType::Banner, "");
+    AdMediation::ShowBanner(_bannerId);
+    Tarvix::TarvixWidget::AdjustHeightForBanner(GetBannerHeight());
+}
+
+void AdManager::DestroyBanner() {
+    AdMediation::DestroyBanner(_bannerId);
+    Tarvix::TarvixWidget::ResetTarvixUI();
+}
+
+float AdManager::GetBannerHeight() { return AdMediation::BannerHeight(); }
+
+}  // namespace game

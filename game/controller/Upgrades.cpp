@@ -1,0 +1,259 @@
+#include "game/controller/Controller.h"
+
+#include "game/controller/GameRandom.h"
+#include "game/controller/NumberText.h"
+#include "game/controller/ViewEdits.h"
+#include "game/money/MoneyText.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/RectTransform.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+#include <string>
+
+namespace game {
+
+namespace {
+
+constexpr int MAX_PORT_LEVEL = 100;
+constexpr float MAX_PORT_SPEED = 12.0f;
+constexpr float PORT_SPEED_STEP = 0.10526316f;
+// Bus movement per frame for each unit of port speed once the port has been upgraded.
+constexpr float UPGRADED_BUS_SPEED_FACTOR = 0.02f;
+constexpr engine::Vector2 NEW_PLANE_SIZE{360.0f, 240.0f};
+constexpr const char* BONUS = "<color=#15D560>";
+constexpr const char* BONUS_END = "</color>";
+
+std::string Bonus(const std::string& text) { return std::string(BONUS) + text + BONUS_END; }
+
+}  // namespace
+
+void Controller::RemoveTutorPointer(int step) {
+    if (step < static_cast<int>(views.tutorPoints.size()) && views.tutorPoints[step] != nullptr) {
+        engine::Object::Destroy(views.tutorPoints[step]);
+        views.tutorPoints[step] = nullptr;
+    }
+}
+
+void Controller::RunBehindInterstitial(std::function<void()> action) {
+    if (interstitialGate) {
+        interstitialGate(std::move(action));
+    } else {
+        action();
+    }
+}
+
+void Controller::RunBehindRewarded(std::function<void()> reward) {
+    if (rewardedGate) {
+        rewardedGate(std::move(reward));
+    } else {
+        reward();
+    }
+}
+
+void Controller::CheckUnlock() {
+    if (linesUnlocked < LineCount() && level >= 12 * linesUnlocked) {
+        const LineView& view = lineViews[linesUnlocked];
+        ViewEdits::Show(view.lineUnlockBtn, true);
+        ViewEdits::Show(view.lineUnlockPlus, true);
+    }
+}
+
+void Controller::UnlockLine(int line) {
+    // Only the line on offer opens; a stale button of another line changes nothing.
+    if (line != linesUnlocked || line >= LineCount() || level < 12 * linesUnlocked) {
+        return;
+    }
+    ++linesUnlocked;
+    LinesInit(line);
+    LineDecor(line);
+    const LineView& view = lineViews[line];
+    ViewEdits::Show(view.lineUnlockBtn, false);
+    ViewEdits::Show(view.lineUnlockPlus, false);
+    ViewEdits::Show(view.arrowUpgrade, true);
+    lineUpgradeCost[line] = Costs(lineLevel[line], line);
+    ViewEdits::Show(view.lineUpgradeBtn, true);
+    LinesCheckUpgrade(line);
+    ShowNewPlanePanel(line);
+}
+
+// The panel shows the plane's look only: a picture of it, with no behaviour.
+void Controller::ShowNewPlanePanel(int line) {
+    engine::GameObject* panel = views.newPlanePanel;
+    if (panel == nullptr || panel->ChildCount() < 2) {
+        return;
+    }
+    const engine::GameObject* planeTemplate = prefabs.planes[line];
+    const auto* look = planeTemplate != nullptr ? planeTemplate->GetComponent<engine::SpriteRenderer>() : nullptr;
+    if (look != nullptr) {
+        engine::GameObject* copy = engine::GameObject::Create("Plane", panel->GetChild(0)->GetTransform());
+        auto* rect = copy->AddComponent<engine::RectTransform>();
+        rect->SetLocalPosition({0.0f, 0.0f, -2.0f});
+        rect->SetLocalScale(engine::Vector3::One());
+        rect->SetSizeDelta(NEW_PLANE_SIZE);
+        copy->AddComponent<engine::Image>()->SetSprite(look->GetSprite());
+    }
+    ViewEdits::SetText(panel->GetChild(1)->GetComponent<engine::Text>(), lineName[line]);
+    panel->SetActive(true);
+}
+
+void Controller::UpgradeWindow(int id) {
+    if (id < 0 || id >= LineCount()) {
+        return;
+    }
+    LinesCheckUpgrade(id);
+    const LineWindowViews& window = views.lineWindow;
+    const bool affordable = !IsMoreThenMoney(lineUpgradeCost[id]);
+    ViewEdits::SetSprite(window.buyBtn, sprites.classicButton[affordable ? 1 : 0]);
+    ViewEdits::Show(window.buyArrow, affordable);
+    ViewEdits::SetText(window.priceText, "$" + MoneyText::MoneyToString(lineUpgradeCost[id]));
+    currentLine = id;
+    ViewEdits::SetText(window.nameText, "Stage " + std::to_string(id + 1) + " - " + lineName[id]);
+    ViewEdits::SetText(window.levelText, "Level " + std::to_string(lineLevel[id] + 1));
+    const auto percent = static_cast<long long>(std::nearbyint(lineSpeed[id] * 100.0f));
+    ViewEdits::SetText(window.speedText, std::to_string(percent) + "%\n " + Bonus("+5%"));
+    ViewEdits::SetText(window.planesText, std::to_string(linePlanesCount[id]));
+    ViewEdits::SetText(window.ticketText,
+                       "$" + NumberText::Shortest(MoneyMult() * static_cast<float>(ticketPrice[id])));
+    ViewEdits::Show(window.window, true);
+    ViewEdits::Show(window.upgradePanel, true);
+    ViewEdits::Show(window.resetPanel, false);
+}
+
+void Controller::ResetWindow(int id) {
+    UpgradeWindow(id);
+    ViewEdits::Show(views.lineWindow.upgradePanel, false);
+    ViewEdits::Show(views.lineWindow.resetPanel, true);
+}
+
+void Controller::UpgradeWindowClose() { ViewEdits::Show(views.lineWindow.window, false); }
+
+void Controller::UpgradeLine(int line) {
+    RunBehindInterstitial([this, line] { Callback_UpgradeLine(line); });
+}
+
+void Controller::Callback_UpgradeLine(int /*line*/) {
+    const int line = currentLine;
+    if (line == 0 && tutorial && tutStep == 2) {
+        RemoveTutorPointer(2);
+        tutStep = 3;
+    }
+    // A line at its top level stays there even if a purchase reaches it.
+    if (lineLevel[line] < MAX_LINE_LEVEL && !IsMoreThenMoney(lineUpgradeCost[line])) {
+        const MoneyAmount price = lineUpgradeCost[line];
+        AddMoney(-price.value, price.spot);
+        lineUpgradeCost[line] = Costs(lineLevel[line] + 1, line);
+        ++lineLevel[line];
+        lineSpeed[line] += 0.05f;
+        // Far lines would pass the 32-bit range; their fare stops at its top.
+        const std::int64_t fare = static_cast<std::int64_t>(Profit(lineLevel[line] - 1, line)) * (std::int64_t{1} << (line + 1)) *
+                                  (linePrestige[line] + 1);
+        ticketPrice[line] = static_cast<std::int32_t>(std::min<std::int64_t>(fare, std::numeric_limits<std::int32_t>::max()));
+        if (lineLevel[line] % 3 == 0) {
+            ++linePlanesCount[line];
+        }
+    }
+    LineDecor(line);
+    UpgradeWindow(line);
+    LinesCheckUpgrade(line);
+    if (lineLevel[line] >= MAX_LINE_LEVEL) {
+        if (linePrestige[line] >= MAX_PRESTIGE) {
+            engine::Log::Info("Max Level-2");
+        }
+        GiveMaxLevelLook(line);
+        UpgradeWindowClose();
+    }
+    ShowLineDescriptions();
+}
+
+void Controller::ShowLineDescriptions() {
+    for (int line = 0; line < linesUnlocked; ++line) {
+        ViewEdits::SetText(lineViews[line].lineDescText, "$" + std::to_string(CalculateEarningsSec(line)) + "/s");
+    }
+}
+
+void Controller::ResetLine(int /*line*/) {
+    const int line = currentLine;
+    // Three medals are the most a line earns.
+    if (linePrestige[line] >= MAX_PRESTIGE) {
+        return;
+    }
+    const LineView& view = lineViews[line];
+    ViewEdits::Show(view.lineResetBtn, false);
+    ++linePrestige[line];
+    lineLevel[line] = 0;
+    lineSpeed[line] = 1.0f;
+    linePlanesCount[line] = 1;
+    lineUpgradeCost[line] = Costs(0, line);
+    UpgradeWindow(line);
+    LineDecor(line);
+    LinesCheckUpgrade(line);
+}
+
+void Controller::UpgradePortWindow() {
+    const PortWindowViews& window = views.portWindow;
+    const bool maxed = portLevel >= MAX_PORT_LEVEL;
+    ViewEdits::SetText(window.levelText, "Level " + std::to_string(portLevel));
+    const auto speed = static_cast<long long>(std::floor(portSpeed * 60.0f));
+    ViewEdits::SetText(window.speedText, std::to_string(speed) + "%\n" + Bonus(maxed ? "MAX" : "+10%"));
+    if (!maxed) {
+        const int seats = std::accumulate(busMax.begin(), busMax.end(), 0);
+        ViewEdits::SetText(window.seatsText, seats < BUS_TOTAL * MAX_BUS_SEATS
+                                                 ? std::to_string(seats) + "\n" + Bonus("+" + std::to_string(portLevel % 2))
+                                                 : std::to_string(MAX_BUS_SEATS) + "\n" + Bonus("MAX"));
+    }
+    ViewEdits::SetText(window.vipText, NumberText::Shortest(vipChance) + "%\n" + Bonus(maxed ? "MAX" : "+0.25%"));
+    ViewEdits::Show(window.window, true);
+    PortCheckUpgrade();
+    // After the button looks, so a maxed port shows no arrow whatever the balance.
+    if (maxed) {
+        ViewEdits::Show(views.portBuyBtn, false);
+        ViewEdits::Show(views.portSecondaryBtn, false);
+        ViewEdits::Show(views.portArrow, false);
+        ViewEdits::Show(views.portBuyArrow, false);
+        ViewEdits::Show(views.portPriceText, false);
+    }
+}
+
+void Controller::UpgradePort() {
+    RunBehindInterstitial([this] { Callback_UpgradePort(); });
+}
+
+void Controller::Callback_UpgradePort() {
+    if (!IsMoreThenMoney(portUpgradeCost) && portLevel < MAX_PORT_LEVEL) {
+        AddMoney(-portUpgradeCost.value, portUpgradeCost.spot);
+        ++portLevel;
+        portUpgradeCost = CostAirport(portLevel);
+        if (portSpeed < MAX_PORT_SPEED) {
+            portSpeed += PORT_SPEED_STEP;
+        }
+        maxBusSpeed = engine::Mathf::Clamp(portSpeed, 1.0f, 115.0f) * UPGRADED_BUS_SPEED_FACTOR;
+        busSpeed = maxBusSpeed;
+        const bool roomLeft = std::any_of(busMax.begin(), busMax.end(), [](int seats) { return seats < MAX_BUS_SEATS; });
+        if (portLevel % 4 == 0 && roomLeft) {
+            int bus = GameRandom::RangeInclusive(0, BUS_TOTAL - 1);
+            while (busMax[bus] >= MAX_BUS_SEATS) {
+                bus = GameRandom::RangeInclusive(0, BUS_TOTAL - 1);
+            }
+            ++busMax[bus];
+        }
+        if (vipChance < 100.0f) {
+            vipChance = static_cast<float>(portLevel) * 0.25f + 1.0f;
+        }
+    }
+    PortCheckUpgrade();
+    UpgradePortWindow();
+}
+
+void Controller::PortUpgradeWindowClose() { ViewEdits::Show(views.portWindow.window, false); }
+
+}  // namespace game

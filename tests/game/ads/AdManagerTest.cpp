@@ -1,0 +1,177 @@
+#include "tests/game/AirportFixture.h"
+
+#include "game/ads/AdManager.h"
+#include "game/analytics/FB_Analytics.h"
+#include "game/analytics/GA_Analytics.h"
+
+#include "services/gameanalytics/GameAnalyticsEvents.h"
+#include "services/recording/NdjsonRecorder.h"
+#include "services/social/SocialAppEvents.h"
+
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace game {
+namespace {
+
+using testing::AirportFixture;
+
+class AdManagerTest : public AirportFixture {
+protected:
+    void SetUp() override {
+        AirportFixture::SetUp();
+        engine::Settings::Set("ads.load_latency_seconds", "0");
+    }
+
+    // Advertisement events of one action and type the game reported to analytics.
+    static int AdEvents(const std::string& action, const std::string& type) {
+        int count = 0;
+        for (const auto& record : services::NdjsonRecorder::ReadAll(services::GameAnalyticsEvents::RecordFile())) {
+            count += record["kind"] == "ad" && record["action"] == action && record["type"] == type ? 1 : 0;
+        }
+        return count;
+    }
+
+    // Runs past the first interstitial delay, rich enough for any purchase.
+    Controller& LaunchPastTheDelay() {
+        Controller& game = Launch();
+        StopBuses(game);
+        game.AddCoinFunc(1, 20);
+        RunFrames(static_cast<int>(31.0 / FRAME));
+        return game;
+    }
+
+    bool RunUntilAdsClosed() {
+        return RunUntil([] { return !AdManager::Instance()->IsShowing(); }, static_cast<int>(10.0 / FRAME));
+    }
+};
+
+TEST_F(AdManagerTest, TwoPurchasesWithinTheDelayShowOneInterstitialPausingTheGame) {
+    Controller& game = LaunchPastTheDelay();
+    ASSERT_TRUE(AdManager::IsPageAdReady());
+    game.UpgradeWindow(0);
+    game.UpgradeLine(0);
+    EXPECT_EQ(game.lineLevel[0], 0);
+    EXPECT_TRUE(AdManager::Instance()->IsShowing());
+    RunFrames(1);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    ASSERT_TRUE(RunUntilAdsClosed());
+    EXPECT_EQ(game.lineLevel[0], 1);
+    RunFrames(1);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+
+    game.UpgradeLine(0);
+    EXPECT_EQ(game.lineLevel[0], 2);
+    EXPECT_FALSE(AdManager::Instance()->IsShowing());
+    EXPECT_EQ(AdEvents("show", "interstitial"), 1);
+}
+
+TEST_F(AdManagerTest, GrantedRewardStartsTheBoostAndRestartsTheInterstitialDelay) {
+    Controller& game = LaunchPastTheDelay();
+    ASSERT_TRUE(AdManager::IsRewardReady());
+    game.BoomBoost();
+    EXPECT_TRUE(AdManager::Instance()->IsShowing());
+    ASSERT_TRUE(RunUntilAdsClosed());
+    EXPECT_EQ(game.timeScaleBoost, 10.0f);
+    EXPECT_GT(game.boomTimer, 0.0f);
+    EXPECT_EQ(AdEvents("reward received", "rewarded video"), 1);
+
+    game.UpgradePort();
+    EXPECT_EQ(game.portLevel, 2);
+    EXPECT_FALSE(AdManager::Instance()->IsShowing());
+}
+
+TEST_F(AdManagerTest, NoRewardedVideoMeansNoReward) {
+    engine::Settings::Set("ads.fill_rate", "0");
+    Controller& game = LaunchPastTheDelay();
+    game.DoubleBoost();
+    RunFrames(2);
+    EXPECT_EQ(game.doubleBoostTimer, 0.0f);
+}
+
+TEST_F(AdManagerTest, UnreadyRemoteConfigurationShowsNoInterstitial) {
+    engine::Settings::Set(services::GameAnalyticsRemoteConfig::DELAY_SETTING, "1000");
+    Controller& game = LaunchPastTheDelay();
+    game.UpgradePort();
+    EXPECT_EQ(game.portLevel, 2);
+    EXPECT_FALSE(AdManager::Instance()->IsShowing());
+    EXPECT_EQ(AdEvents("show", "interstitial"), 0);
+}
+
+TEST_F(AdManagerTest, FailedDisplayStillRunsThePurchase) {
+    engine::Settings::Set("ads.display_failure_rate", "1");
+    Controller& game = LaunchPastTheDelay();
+    game.UpgradePort();
+    RunFrames(2);
+    EXPECT_EQ(game.portLevel, 2);
+    EXPECT_FALSE(AdManager::Instance()->IsShowing());
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(AdEvents("failed show", "interstitial"), 1);
+}
+
+TEST_F(AdManagerTest, FailedLoadsRetryWithDoublingDelaysUpToSixtyFourSeconds) {
+    const double expected[] = {2, 4, 8, 16, 32, 64, 64};
+    for (int attempt = 1; attempt <= 7; ++attempt) {
+        EXPECT_EQ(AdManager::RetryDelaySeconds(attempt), expected[attempt - 1]) << attempt;
+    }
+    // Both units fail and share the count of failures, so the interstitial's delays double
+    // twice as fast; they still come in powers of two, never shrink and stop at 64 s.
+    engine::Settings::Set("ads.fill_rate", "0");
+    Controller& game = Launch();
+    StopBuses(game);
+    std::vector<double> requests;
+    for (int frame = 0; frame < static_cast<int>(400.0 / FRAME); ++frame) {
+        if (AdEvents("request", "interstitial") > static_cast<int>(requests.size())) {
+            requests.push_back(engine::Time::UnscaledTime());
+        }
+        RunFrames(1);
+    }
+    ASSERT_GE(requests.size(), 5u);
+    double previous = 0.0;
+    for (std::size_t at = 1; at < requests.size(); ++at) {
+        const double gap = requests[at] - requests[at - 1];
+        const double rounded = std::exp2(std::round(std::log2(gap)));
+        EXPECT_NEAR(gap, rounded, 2 * FRAME) << at;
+        EXPECT_GE(rounded, previous) << at;
+        EXPECT_LE(rounded, 64.0) << at;
+        previous = rounded;
+    }
+    EXPECT_EQ(previous, 64.0);
+    EXPECT_FALSE(AdManager::IsPageAdReady());
+}
+
+TEST_F(AdManagerTest, BannerHeightFollowsTheScreen) {
+    engine::Application::SetScreen(1920, 1080, 480.0f);
+    EXPECT_FLOAT_EQ(AdManager::GetBannerHeight(), 270.0f);
+    engine::Application::SetScreen(640, 360, 160.0f);
+    EXPECT_FLOAT_EQ(AdManager::GetBannerHeight(), 32.0f);
+}
+
+TEST_F(AdManagerTest, AnalyticsBridgesRecordProgressionAndLevelEvents) {
+    Launch();
+    GA_Analytics::LevelStart(12);
+    GA_Analytics::LevelCompleted(12345);
+    FB_Analytics::LevelAchieved(7);
+    const auto events = services::NdjsonRecorder::ReadAll(services::GameAnalyticsEvents::RecordFile());
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events.front()["kind"], "initialize");
+    const auto& start = events[events.size() - 2];
+    EXPECT_EQ(start["status"], "start");
+    EXPECT_EQ(start["progression01"], engine::Application::Version());
+    EXPECT_EQ(start["progression02"], "0012");
+    EXPECT_EQ(events.back()["progression02"], "12345");
+    const auto social = services::NdjsonRecorder::ReadAll(services::SocialAppEvents::RecordFile());
+    ASSERT_FALSE(social.empty());
+    EXPECT_EQ(social.front()["kind"], "activate_app");
+    EXPECT_EQ(social.back()["parameters"]["to"], 7);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,124 @@
+#include "tests/game/AirportFixture.h"
+
+#include "game/ads/AdManager.h"
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SceneView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace game {
+namespace {
+
+// The airport on a phone-sized screen that takes taps: every step goes through the pointer,
+// the canvases and the buttons as a player's finger would.
+class TutorialTest : public testing::AirportFixture {
+protected:
+    void SetUp() override {
+        AirportFixture::SetUp();
+        _view.Attach(_loop);
+    }
+
+    Controller& Start() {
+        AirportScene::Register();
+        engine::SceneManager::LoadScene(std::string(AirportScene::NAME));
+        Frames(2);
+        return *Controller::Instance();
+    }
+
+    void Frames(int count) { _loop.RunFrames(count, FRAME); }
+
+    // Taps the middle of a graphic where its canvas last drew it.
+    void Tap(const engine::Graphic* graphic) {
+        ASSERT_NE(graphic, nullptr);
+        ASSERT_TRUE(graphic->GetGameObject()->ActiveInHierarchy()) << graphic->GetGameObject()->Name();
+        const engine::Canvas* canvas = nullptr;
+        for (const engine::Transform* at = graphic->GetTransform(); at != nullptr; at = at->Parent()) {
+            if (const auto* found = at->GetGameObject()->GetComponent<engine::Canvas>()) {
+                canvas = found;
+            }
+        }
+        ASSERT_NE(canvas, nullptr);
+        const engine::Rect rect = graphic->ScreenRect(canvas->Mapping());
+        const float x = rect.x + rect.width * 0.5f;
+        const float y = rect.y + rect.height * 0.5f;
+        for (const auto type : {engine::InputEventType::PointerDown, engine::InputEventType::PointerUp}) {
+            engine::InputEvent event;
+            event.type = type;
+            event.x = x;
+            event.y = y;
+            event.button = engine::PointerButton::Primary;
+            _renderer.QueueEvent(event);
+        }
+        Frames(1);
+    }
+
+    // The image of the button named name under a window.
+    static const engine::Image* ButtonIn(const engine::GameObject* window, const std::string& name) {
+        for (const engine::Button* button : window->GetComponentsInChildren<engine::Button>(true)) {
+            if (button->GetGameObject()->Name() == name) {
+                return button->GetGameObject()->GetComponent<engine::Image>();
+            }
+        }
+        return nullptr;
+    }
+
+    bool FramesUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int frame = 0; frame < maxFrames && !done(); ++frame) {
+            Frames(1);
+        }
+        return done();
+    }
+
+private:
+    engine::NullRenderer _renderer;
+    engine::FrameLoop _loop;
+    engine::SceneView _view{_renderer};
+};
+
+TEST_F(TutorialTest, TutorialPlayedByTapsEndsAndItsStateSurvivesARestart) {
+    Controller& game = Start();
+    ASSERT_TRUE(game.tutorial);
+    for (int tap = 0; tap < 29; ++tap) {
+        Tap(game.views.portSpeedBtn);
+    }
+    EXPECT_EQ(game.tutStep, 1);
+    for (int tap = 0; tap < 9; ++tap) {
+        Tap(game.lineViews[0].lineArrowSpeed);
+    }
+    EXPECT_EQ(game.tutStep, 2);
+
+    ASSERT_TRUE(FramesUntil([&] { return !game.IsMoreThenMoney(game.lineUpgradeCost[0]); }, static_cast<int>(300 / FRAME)));
+    Tap(game.lineViews[0].lineUpgradeBtn);
+    ASSERT_TRUE(game.views.lineWindow.window->ActiveSelf());
+    Tap(game.views.lineWindow.buyBtn);
+    ASSERT_TRUE(FramesUntil([] { return !AdManager::Instance()->IsShowing(); }, static_cast<int>(10 / FRAME)));
+    EXPECT_EQ(game.lineLevel[0], 1);
+    EXPECT_EQ(game.tutStep, 3);
+    Tap(ButtonIn(game.views.lineWindow.window, "Close"));
+
+    ASSERT_TRUE(FramesUntil([&] { return game.views.levelUpButton->Interactable(); }, static_cast<int>(600 / FRAME)));
+    Tap(game.views.levelUpBtn);
+    ASSERT_TRUE(game.views.levelUpWindow.window->ActiveSelf());
+    Tap(ButtonIn(game.views.levelUpWindow.window, "Collect"));
+    ASSERT_TRUE(FramesUntil([] { return !AdManager::Instance()->IsShowing(); }, static_cast<int>(10 / FRAME)));
+    EXPECT_FALSE(game.tutorial);
+    EXPECT_EQ(game.level, 2);
+
+    engine::SceneManager::BroadcastApplicationQuit();
+    const Controller& restored = Start();
+    EXPECT_FALSE(restored.tutorial);
+    EXPECT_EQ(restored.level, 2);
+    EXPECT_EQ(restored.lineLevel[0], 1);
+}
+
+}  // namespace
+}  // namespace game

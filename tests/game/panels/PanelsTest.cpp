@@ -1,0 +1,155 @@
+#include "tests/game/AirportFixture.h"
+#include "tests/game/MoneyTestSupport.h"
+
+#include "game/panels/CheatWindow.h"
+#include "game/panels/DestroyOverTime.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/WeakRef.h"
+#include "engine/platform/Preferences.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace game {
+namespace {
+
+using testing::AirportFixture;
+using testing::GroupsFrom;
+
+class PanelsTest : public AirportFixture {
+protected:
+    CheatWindow& LaunchWithDebug() {
+        engine::Settings::Set(CheatWindow::DEBUG_SETTING, "true");
+        Launch();
+        StopBuses(*Controller::Instance());
+        auto* window = engine::SceneManager::FindComponent<CheatWindow>();
+        EXPECT_NE(window, nullptr);
+        return *window;
+    }
+};
+
+TEST_F(PanelsTest, DebugPanelExistsOnlyInDebugRuns) {
+    Launch();
+    EXPECT_EQ(engine::SceneManager::FindComponent<CheatWindow>(), nullptr);
+}
+
+TEST_F(PanelsTest, DebugCoinsReplaceTheBalanceWithTheTwoLeadingGroups) {
+    struct Case {
+        std::string input;
+        GroupArray balance;
+    };
+    const Case cases[] = {
+        {"7", GroupsFrom({7})},
+        {"1234", GroupsFrom({234, 1})},
+        {"1234567", GroupsFrom({0, 234, 1})},
+        {"123456789012", GroupsFrom({0, 0, 456, 123})},
+    };
+    CheatWindow& cheats = LaunchWithDebug();
+    Controller& game = *Controller::Instance();
+    for (const Case& entry : cases) {
+        game.money = GroupsFrom({999, 999, 5});
+        cheats.SetInput(entry.input);
+        cheats.AddCoins();
+        EXPECT_EQ(game.money, entry.balance) << entry.input;
+        EXPECT_EQ(cheats.Input(), "");
+        EXPECT_EQ(cheats.inputMirror->GetText(), "");
+    }
+    EXPECT_EQ(engine::Preferences::GetInt("money2", -1), 0);
+}
+
+TEST_F(PanelsTest, DebugInputThatIsNotAWholeNumberChangesNothing) {
+    CheatWindow& cheats = LaunchWithDebug();
+    Controller& game = *Controller::Instance();
+    game.money = GroupsFrom({5});
+    for (const std::string input : {"", "-5", "12a", "1e3"}) {
+        cheats.SetInput(input);
+        cheats.AddCoins();
+        EXPECT_EQ(game.money, GroupsFrom({5})) << input;
+        cheats.SetInput(input);
+        cheats.AddLevel();
+        EXPECT_EQ(game.level, 1) << input;
+        EXPECT_EQ(cheats.Input(), "");
+    }
+    cheats.SetInput("0");
+    cheats.AddLevel();
+    EXPECT_EQ(game.level, 1);
+}
+
+TEST_F(PanelsTest, DebugLevelAndGems) {
+    CheatWindow& cheats = LaunchWithDebug();
+    cheats.SetInput("25");
+    cheats.AddLevel();
+    EXPECT_EQ(Controller::Instance()->level, 25);
+    cheats.SetInput("40");
+    cheats.AddGems();
+    EXPECT_EQ(engine::Preferences::GetInt(CheatWindow::GEMS_PREFERENCE), 40);
+}
+
+TEST_F(PanelsTest, DebugUiSwitchHidesAndShowsTheGameCanvases) {
+    CheatWindow& cheats = LaunchWithDebug();
+    ASSERT_EQ(cheats.canvases.size(), 3u);
+    engine::LogCapture log;
+    cheats.EnableDisableUi();
+    EXPECT_FALSE(cheats.uiEnabled);
+    for (const engine::Canvas* canvas : cheats.canvases) {
+        EXPECT_FALSE(canvas->Enabled());
+    }
+    EXPECT_EQ(log.Count("DisableCanvases"), 3u);
+    cheats.EnableDisableUi();
+    EXPECT_TRUE(cheats.uiEnabled);
+    EXPECT_TRUE(cheats.canvases.front()->Enabled());
+    EXPECT_EQ(log.Count("EnableCanvases"), 3u);
+}
+
+TEST_F(PanelsTest, OpeningAnyNamedWindowRemovesTheHintInThatFrame) {
+    using Open = void (*)(Controller&);
+    const Open openers[] = {
+        [](Controller& game) { game.UpgradeWindow(0); },
+        [](Controller& game) { game.UpgradePortWindow(); },
+        [](Controller& game) { game.LevelUpWindow(); },
+        [](Controller& game) { game.BirdWindow(); },
+        [](Controller& game) { game.SettingsWindow(); },
+    };
+    for (const Open open : openers) {
+        Controller& game = Launch();
+        RunFrames(2);
+        ASSERT_NE(engine::SceneManager::FindComponent<DestroyOverTime>(), nullptr);
+        open(game);
+        RunFrames(1);
+        EXPECT_EQ(engine::SceneManager::FindComponent<DestroyOverTime>(), nullptr);
+    }
+}
+
+TEST_F(PanelsTest, FloatingMoneyLabelGoesHalfASecondAfterItsPop) {
+    Controller& game = Launch();
+    engine::GameObject* label = engine::Object::Instantiate(*game.prefabs.rightMoneyText, game.views.content);
+    const engine::WeakRef<engine::GameObject> watched(label);
+    RunFrames(3);
+    EXPECT_NE(watched.Get(), nullptr);
+    RunFrames(static_cast<int>(0.6 / FRAME));
+    EXPECT_EQ(watched.Get(), nullptr);
+}
+
+TEST_F(PanelsTest, NewLinePanelPresentsThePlaneAndHidesAfterThreeSeconds) {
+    Controller& game = Launch();
+    StopBuses(game);
+    game.level = 12;
+    game.UnlockLine(1);
+    engine::GameObject* panel = game.views.newPlanePanel;
+    ASSERT_TRUE(panel->ActiveSelf());
+    EXPECT_EQ(panel->GetChild(0)->ChildCount(), 1);
+    EXPECT_EQ(panel->GetChild(1)->GetComponent<engine::Text>()->GetText(), game.lineName[1]);
+    RunFrames(static_cast<int>(2.9 / FRAME));
+    EXPECT_TRUE(panel->ActiveSelf());
+    RunFrames(12);
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_EQ(panel->GetChild(0)->ChildCount(), 0);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,58 @@
+#include "tests/game/AirportFixture.h"
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/ui/SceneView.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace game {
+namespace {
+
+// The windows drawn over a running airport on a phone-sized screen and written as pictures
+// (the README shows them), one per window.
+class WindowShotsTest : public testing::AirportFixture,
+                        public ::testing::WithParamInterface<std::pair<const char*, void (*)(Controller&)>> {};
+
+TEST_P(WindowShotsTest, WindowDrawsOverTheAirport) {
+    engine::SoftwareRenderer renderer(540, 960);
+    engine::FrameLoop loop;
+    engine::SceneView view(renderer);
+    view.Attach(loop);
+    AirportScene::Register();
+    engine::SceneManager::LoadScene(std::string(AirportScene::NAME));
+    loop.RunFrames(120, FRAME);
+    Controller& game = *Controller::Instance();
+    game.AddCoinFunc(5, 1);
+    GetParam().second(game);
+    loop.RunFrames(2, FRAME);
+    view.Render();
+
+    const auto path = std::filesystem::path(::testing::TempDir()) / ("skyport-" + std::string(GetParam().first) + ".png");
+    std::string error;
+    ASSERT_TRUE(renderer.SavePng(path.string(), error)) << error;
+    EXPECT_GT(std::filesystem::file_size(path), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowShotsTest,
+    ::testing::Values(std::pair<const char*, void (*)(Controller&)>{"line-window", [](Controller& game) { game.UpgradeWindow(0); }},
+                      std::pair<const char*, void (*)(Controller&)>{"port-window", [](Controller& game) { game.UpgradePortWindow(); }},
+                      std::pair<const char*, void (*)(Controller&)>{"level-up-window",
+                                                                    [](Controller& game) {
+                                                                        game.AddMoney(250, 0);
+                                                                        game.LevelUpWindow();
+                                                                    }}),
+    [](const auto& info) {
+        std::string name = info.param.first;
+        std::erase(name, '-');
+        return name;
+    });
+
+}  // namespace
+}  // namespace game
