@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <cstdio>
+
 #include <CLI/CLI.hpp>
 
 namespace skyport {
@@ -45,10 +47,24 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     app.add_option("--world", options.world, "Where the platform lives: embedded (the devworld, in-process) or external")
         ->check(CLI::IsMember({"embedded", "external"}));
+    bool autoplay = false;
+    double minutes = 10.0;
+    app.add_flag("--autoplay", autoplay, "Play as a player would (needs --headless) and print a summary");
+    app.add_option("--minutes", minutes, "Minutes of game time to autoplay")->check(AboveZero());
+    app.add_option("--seed", options.seed, "Seed of the game's chance, for repeatable autoplay runs");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         parsed.exitCode = app.exit(error);
+        return parsed;
+    }
+    if (autoplay) {
+        if (!options.headless || framesOption->count() > 0) {
+            std::fprintf(stderr, "--autoplay runs headless and sets its own frames: use --headless and --minutes\n");
+            parsed.exitCode = 2;
+            return parsed;
+        }
+        options.autoplayMinutes = minutes;
         return parsed;
     }
     if (framesOption->count() > 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct AppOptions {
     std::string remoteConfigFile;
     // "embedded": the devworld runs in this process; "external": the settings name real endpoints.
     std::string world = "embedded";
+    // Set: play as a player would for this many minutes of game time (headless only), then report.
+    std::optional<double> autoplayMinutes;
+    std::uint32_t seed = 1;
 };
 
 // The command shown when no window can open.

@@ -10,6 +10,7 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/SceneView.h"
 #include "services/gameanalytics/GameAnalyticsRemoteConfig.h"
+#include "game/autoplay/Autoplay.h"
 #include "game/scene/AirportScene.h"
 #include "sdk/core/TarvixStartup.h"
 
@@ -127,12 +128,21 @@ int main(int argc, char** argv) {
     Tarvix::RegisterLoadHooks();
     engine::LoadHooks::Run(engine::LoadStage::BeforeFirstScene);
     game::AirportScene::Register();
+    if (options.autoplayMinutes) {
+        game::Autoplay::Seed(options.seed);
+    }
     engine::SceneManager::LoadScene(std::string(game::AirportScene::NAME));
     engine::LoadHooks::Run(engine::LoadStage::AfterFirstScene);
     engine::FrameLoop loop;
     engine::SceneView view(*renderer);
     view.Attach(loop);
-    if (options.frames) {
+    if (options.autoplayMinutes) {
+        // The autoplay runs its own fixed frames; only the end is drawn, for the screenshot.
+        loop.SetRenderHook([] {});
+        const game::AutoplayReport report = game::Autoplay::Play(loop, *options.autoplayMinutes);
+        view.Render();
+        std::printf("%s\n", report.ToString().c_str());
+    } else if (options.frames) {
         const int frames = *options.frames;
         int frame = 0;
         if (options.headless) {
