@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "devworld/platform/SeededNft.h"
 #include "engine/platform/Background.h"
@@ -15,8 +17,15 @@ class NftTable {
 public:
     explicit NftTable(engine::Clock& clock);
 
-    // Adds the NFT, or replaces what was known of it.
+    // What an NFT earns for each level completed with it selected, while its window is open.
+    static constexpr std::string_view LevelReward = "2.25";
+
+    // Adds the NFT, or replaces what was known of it. The tokens are answered as seeded, so tests
+    // may seed text no real server sends.
     void Seed(const SeededNft& nft);
+    // Adds LevelReward to the NFT's tokens if it is known, its window is still open and its tokens
+    // are decimal text with at most two decimals; returns whether it did.
+    bool CreditCompletedLevel(const std::string& nftId);
     Drelt::Platform::TKClient::TokenBalance BalanceOf(const std::string& nftId) const;
     Drelt::Platform::TKClient::RewardingWindow WindowOf(const std::string& nftId) const;
 

@@ -14,6 +14,9 @@ constexpr std::size_t kUserIdBytes = 16;
 constexpr std::size_t kTokenBytes = 32;
 // What the platform suggests as an analytics batch; clients keep it and may ignore it.
 constexpr std::int32_t kBatchSize = 10;
+// The game's event for a completed level, and the parameter naming the NFT the player had selected.
+constexpr const char* kLevelCompletedEvent = "Level_Completed";
+constexpr const char* kSelectedNftParameter = "selected_nft_id";
 
 ServiceError Refusal(ErrorCode::type code, std::string message) {
     ServiceError error;
@@ -29,7 +32,7 @@ std::int64_t UnixMilliseconds(std::chrono::system_clock::time_point time) {
 }  // namespace
 
 PlatformService::PlatformService(std::string apiKey, std::chrono::milliseconds serverTimeOffset,
-                                 PlatformStore& store, SessionTable& sessions, const NftTable& nfts)
+                                 PlatformStore& store, SessionTable& sessions, NftTable& nfts)
     : _apiKey(std::move(apiKey)), _serverTimeOffset(serverTimeOffset), _store(store), _sessions(sessions), _nfts(nfts) {}
 
 void PlatformService::login(LoginResponse& response, const LoginRequest& request) {
@@ -79,9 +82,19 @@ std::string PlatformService::ReturningUser(const LoginRequest& request) const {
 
 bool PlatformService::trackEvents(const std::string& sessionID, const std::vector<AnalyticsEvent>& events) {
     const std::string userId = RequireSession("trackEvents", sessionID);
-    const std::size_t added = _store.AddEvents(userId, events);
-    engine::Log::Info("[PlatformServer] Stored " + std::to_string(added) + " of " + std::to_string(events.size()) +
-                      " events from " + userId);
+    const std::vector<std::size_t> added = _store.AddEvents(userId, events);
+    engine::Log::Info("[PlatformServer] Stored " + std::to_string(added.size()) + " of " +
+                      std::to_string(events.size()) + " events from " + userId);
+    // A level completed with an NFT selected earns that NFT its reward, once per event.
+    for (const std::size_t position : added) {
+        const AnalyticsEvent& event = events[position];
+        const auto nft = event.data.find(kSelectedNftParameter);
+        if (event.name == kLevelCompletedEvent && nft != event.data.end() && !nft->second.empty() &&
+            _nfts.CreditCompletedLevel(nft->second)) {
+            engine::Log::Info("[PlatformServer] NFT " + nft->second + " earned " + std::string(NftTable::LevelReward) +
+                              " tokens for a completed level");
+        }
+    }
     return true;
 }
 

@@ -16,7 +16,7 @@ namespace devworld {
 class PlatformService final : public Drelt::Platform::TKClient::ServiceIf {
 public:
     PlatformService(std::string apiKey, std::chrono::milliseconds serverTimeOffset, PlatformStore& store,
-                    SessionTable& sessions, const NftTable& nfts);
+                    SessionTable& sessions, NftTable& nfts);
 
     void login(Drelt::Platform::TKClient::LoginResponse& response,
                const Drelt::Platform::TKClient::LoginRequest& request) override;
@@ -36,7 +36,7 @@ private:
     const std::chrono::milliseconds _serverTimeOffset;
     PlatformStore& _store;
     SessionTable& _sessions;
-    const NftTable& _nfts;
+    NftTable& _nfts;
 };
 
 }  // namespace devworld

@@ -171,20 +171,23 @@ std::vector<StoredUser> PlatformStore::Users() const {
     return users;
 }
 
-std::size_t PlatformStore::AddEvents(const std::string& userId, const std::vector<AnalyticsEvent>& events) {
+std::vector<std::size_t> PlatformStore::AddEvents(const std::string& userId, const std::vector<AnalyticsEvent>& events) {
     std::lock_guard lock(_mutex);
     Execute("BEGIN IMMEDIATE");
     try {
         Statement insert(_db,
                          "INSERT OR IGNORE INTO events (user_id, replay_id, name, record) VALUES (?, ?, ?, ?)");
-        std::size_t added = 0;
-        for (const AnalyticsEvent& event : events) {
+        std::vector<std::size_t> added;
+        for (std::size_t position = 0; position < events.size(); ++position) {
+            const AnalyticsEvent& event = events[position];
             insert.BindText(1, userId);
             event.__isset.replay_id ? insert.BindText(2, event.replay_id) : insert.BindNull(2);
             event.__isset.name ? insert.BindText(3, event.name) : insert.BindNull(3);
             insert.BindBlob(4, Encode(event));
             insert.Step();
-            added += static_cast<std::size_t>(sqlite3_changes(_db));
+            if (sqlite3_changes(_db) > 0) {
+                added.push_back(position);
+            }
             insert.Reset();
         }
         Execute("COMMIT");

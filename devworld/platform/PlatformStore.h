@@ -40,8 +40,8 @@ public:
     std::vector<StoredUser> Users() const;
 
     // Stores the batch in one transaction; an event whose replay_id is already stored is skipped.
-    // Returns how many events were new.
-    std::size_t AddEvents(const std::string& userId, const std::vector<Drelt::Platform::TKClient::AnalyticsEvent>& events);
+    // Returns the positions in `events` of the events that were new.
+    std::vector<std::size_t> AddEvents(const std::string& userId, const std::vector<Drelt::Platform::TKClient::AnalyticsEvent>& events);
     // Every stored event, in the order it first arrived, with exactly the fields it arrived with.
     std::vector<StoredEvent> Events() const;
 

@@ -55,5 +55,28 @@ TEST_F(EventsTest, SeededNftsAnswerBalanceAndACountingDownWindow) {
     EXPECT_EQ(Client().GetRewardingWindow(session, "unknown").secs, 0);
 }
 
+TEST_F(EventsTest, ACompletedLevelCreditsTheSelectedNftOnceWhileItsWindowIsOpen) {
+    PlatformServer& server = StartServer();
+    server.SeedNft(SeededNft{"17", "10", std::chrono::minutes(3)});
+    server.SeedNft(SeededNft{"18", "4", std::chrono::minutes(1)});
+    const auto session = Client().Login(FirstLogin()).sessionID;
+    const auto completed = [](const std::string& replayId, const std::string& nft) {
+        AnalyticsEvent event = Event(replayId, "Level_Completed");
+        event.data["selected_nft_id"] = nft;
+        return event;
+    };
+
+    ASSERT_TRUE(Client().TrackEvents(session, {completed("c-1", "17"), completed("c-1", "17"),
+                                               Event("s-1", "Level_Start"), completed("c-2", "")}));
+    EXPECT_EQ(Client().GetTokenBalance(session, "17").tokens, "12.25") << "one credit for one stored event";
+    ASSERT_TRUE(Client().TrackEvents(session, {completed("c-1", "17"), completed("c-3", "17")}));
+    EXPECT_EQ(Client().GetTokenBalance(session, "17").tokens, "14.5") << "a re-sent event earns nothing";
+
+    _clock.Advance(std::chrono::minutes(2));
+    ASSERT_TRUE(Client().TrackEvents(session, {completed("c-4", "18"), completed("c-5", "unknown")}));
+    EXPECT_EQ(Client().GetTokenBalance(session, "18").tokens, "4") << "the window has closed";
+    EXPECT_EQ(Client().GetTokenBalance(session, "unknown").tokens, "0");
+}
+
 }  // namespace
 }  // namespace devworld::test

@@ -46,8 +46,7 @@ TEST_F(NftRewardEndToEndTest, AConnectedWalletsNftIsFoundSelectedAndRewardedForA
 
     walletData.SetSelectedNftData(found[0]);
     EXPECT_EQ(TarvixDataController::GetSelectedNftId(), "12");
-    // What the platform credits the NFT for the level.
-    server->SeedNft({"12", "12.25", 2h + 30s});
+    // The platform credits the selected NFT for the completed level it receives: 10 + 2.25.
     Tarvix::TarvixEvent::OnLevelCompleted(1, 500);
     ASSERT_TRUE(RunSettled([&] { return !rewards.empty(); }));
     EXPECT_EQ(rewards, (std::vector<std::pair<std::string, std::string>>{{"12.25", "2.25"}}));

@@ -123,7 +123,8 @@ TEST_F(TarvixDataControllerTest, OpeningTheNftListRefreshesOnlyKnownNfts) {
 }
 
 TEST_F(TarvixDataControllerTest, ACompletedLevelReportsWhatTheSelectedNftEarnedFiveSecondsLater) {
-    server->SeedNft({"12", "12.25", 3600s});
+    // The server credits the level it receives with the NFT selected: 10 + 2.25.
+    server->SeedNft({"12", "10", 3600s});
     TarvixController::GetWalletData().WalletAddress = kWallet;
     TarvixController::GetWalletData().SetSelectedNftData(Nft("12", "10"));
 
@@ -137,7 +138,8 @@ TEST_F(TarvixDataControllerTest, ACompletedLevelReportsWhatTheSelectedNftEarnedF
     EXPECT_EQ(rewards, (std::vector<std::pair<std::string, std::string>>{{"12.25", "2.25"}}));
     EXPECT_EQ(TarvixController::GetWalletData().SelectedNftData()->NftBalance, "12.25");
 
-    // The same balance again earned nothing and says nothing.
+    // With the NFT's window closed the server credits nothing: the same balance says nothing.
+    server->SeedNft({"12", "12.25", 0s});
     Tarvix::TarvixEvent::OnLevelCompleted(5, 950);
     ASSERT_TRUE(
         RunSettled([&] { return log.Count("Token Balance Request Succeeded. zotBalance:12.25, nftId:12") == 2; }));
