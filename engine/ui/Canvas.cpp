@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -41,22 +43,41 @@ void WalkObject(const GameObject& object, const ScreenMapping& mapping, Canvas::
         }
     }
     inherited.object = const_cast<GameObject*>(&object);
+    std::vector<IDrawable*> own;
+    std::optional<int> lowestOwnOrder;
     for (IDrawable* drawable : object.GetComponents<IDrawable>()) {
         const auto* component = dynamic_cast<const Component*>(drawable);
         if (component != nullptr && component->IsActiveAndEnabled()) {
-            inherited.drawable = drawable;
-            visitor.Visit(inherited);
+            own.push_back(drawable);
+            lowestOwnOrder = std::min(lowestOwnOrder.value_or(drawable->SortingOrder()), drawable->SortingOrder());
         }
     }
     const auto* mask = object.GetComponent<RectMask>();
     const auto* rect = dynamic_cast<const RectTransform*>(object.GetTransform());
     const bool masks = mask != nullptr && mask->Enabled() && rect != nullptr;
+    // A child that sorts below this object's drawables is drawn, and hit, beneath them, as a shadow
+    // is beneath what casts it. Children of a mask always come after it.
+    const auto beneath = [&](const GameObject& child) {
+        const IDrawable* drawable = child.GetComponent<IDrawable>();
+        return !masks && lowestOwnOrder && drawable != nullptr && drawable->SortingOrder() < *lowestOwnOrder;
+    };
+    for (int i = 0; i < object.ChildCount(); ++i) {
+        if (beneath(*object.GetChild(i))) {
+            WalkObject(*object.GetChild(i), mapping, inherited, visitor);
+        }
+    }
+    for (IDrawable* drawable : own) {
+        inherited.drawable = drawable;
+        visitor.Visit(inherited);
+    }
     if (masks) {
         inherited.clip = Intersect(inherited.clip, mapping.ToScreen(rect->WorldRect()));
         visitor.BeginMask(*inherited.clip);
     }
     for (int i = 0; i < object.ChildCount(); ++i) {
-        WalkObject(*object.GetChild(i), mapping, inherited, visitor);
+        if (!beneath(*object.GetChild(i))) {
+            WalkObject(*object.GetChild(i), mapping, inherited, visitor);
+        }
     }
     if (masks) {
         visitor.EndMask();

@@ -69,6 +69,8 @@ void Plane::CreateShadow() {
     _shadowLook = copy->GetComponent<engine::SpriteRenderer>();
     if (_shadowLook != nullptr) {
         _shadowLook->SetColor(engine::Color::Black().WithAlpha(0.2f));
+        // Sorting below the plane puts the shadow beneath it.
+        _shadowLook->SetSortingOrder(_shadowLook->SortingOrder() - 1);
     }
     shadow = copy;
 }

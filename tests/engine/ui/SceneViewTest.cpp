@@ -3,6 +3,7 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/TexturePainter.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/HitArea.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/SceneView.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -63,6 +65,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, WorldSortTest,
                                          SortCase{"higher_order_on_top", 1, 5.0f, 0, -5.0f, true},
                                          SortCase{"nearer_z_on_top", 0, -1.0f, 0, 1.0f, true}),
                          [](const testing::TestParamInfo<SortCase>& info) { return std::string(info.param.name); });
+
+// A sprite with a child sprite at the same place inside a canvas: a child sorting below its parent
+// draws beneath it (a shadow), otherwise children draw over their parent.
+class CanvasChildOrderTest : public testing::TestWithParam<std::pair<int, bool>> {};
+
+TEST_P(CanvasChildOrderTest, AChildSortingBelowItsParentIsDrawnBeneathIt) {
+    const auto [childOrder, parentOnTop] = GetParam();
+    engine::SoftwareRenderer renderer(100, 100);
+    engine::SceneView view(renderer);
+    auto* canvasObject = engine::GameObject::Create("Canvas");
+    canvasObject->AddComponent<engine::Canvas>()->SetScaleMode(engine::Canvas::ScaleMode::ConstantPixelSize);
+    const auto square = [](Color color, engine::Transform* parent, int order) {
+        auto texture = engine::TexturePainter::NewTexture(10, 10);
+        engine::TexturePainter(*texture).Clear(color);
+        auto* object = engine::GameObject::Create("Square", parent);
+        object->AddComponent<engine::SpriteRenderer>(engine::Sprite::FromTexture(texture, 1.0f))->SetSortingOrder(order);
+        return object;
+    };
+    auto* plane = square(Color::Red(), canvasObject->GetTransform(), 0);
+    square(Color::Blue(), plane->GetTransform(), childOrder);
+    view.Render();
+
+    int red = 0;
+    int blue = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const auto pixel = renderer.PixelAt(x, y);
+            red += pixel.r == 255 && pixel.b == 0 ? 1 : 0;
+            blue += pixel.b == 255 && pixel.r == 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(parentOnTop ? red : blue, 0);
+    EXPECT_EQ(parentOnTop ? blue : red, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, CanvasChildOrderTest,
+                         testing::Values(std::pair{-1, true}, std::pair{0, false}, std::pair{1, false}));
 
 class ClickCounter : public engine::ComponentOf<ClickCounter>, public engine::IPointerClickHandler {
 public:
