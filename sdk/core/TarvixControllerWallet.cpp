@@ -15,6 +15,7 @@
 #include "sdk/wallet/TarvixCallsController.h"
 #include "sdk/wallet/TarvixDataController.h"
 #include "sdk/wallet/TarvixWalletCheckController.h"
+#include "sdk/wallet/views/TarvixViewController.h"
 #include "services/walletconnect/ConnectionUri.h"
 #include "services/walletconnect/WalletConnect.h"
 #include "services/walletconnect/WalletConnectSession.h"
@@ -293,6 +294,8 @@ void TarvixController::SubscribeToWalletEvents() {
                                           [this](bool installed) { OnAnySupportedWalletInstalled(installed); }));
     _walletUnsubscribers.push_back(Attach(TarvixDataController::SelectedNftGone, [this] { DisconnectWallet(); }));
     _walletUnsubscribers.push_back(Attach(TarvixCallsController::Error, [this] { OnError(); }));
+    _walletUnsubscribers.push_back(Attach(TarvixViewController::ConnectClicked, [this] { OpenDeepLink(); }));
+    _walletUnsubscribers.push_back(Attach(TarvixViewController::DisconnectClicked, [this] { DisconnectWallet(); }));
 }
 
 void TarvixController::UnsubscribeFromWalletEvents() {

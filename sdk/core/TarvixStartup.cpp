@@ -17,6 +17,8 @@
 #include "sdk/wallet/TarvixCallsController.h"
 #include "sdk/wallet/TarvixDataController.h"
 #include "sdk/wallet/TarvixWalletCheckController.h"
+#include "sdk/wallet/views/TarvixOverlayBuilder.h"
+#include "sdk/wallet/views/TarvixViewController.h"
 #include "services/walletconnect/WalletConnect.h"
 
 namespace Tarvix {
@@ -24,7 +26,8 @@ namespace Tarvix {
 namespace {
 
 // The SDK's persistent object: the dispatcher, drained every frame for the life of the process,
-// the root controller and, inactive below it, the WalletConnect template its clients are copied from.
+// the root controller, inactive below it the WalletConnect template its clients are copied from, and
+// the overlay, whose view controller joins the SDK's controllers last.
 std::unique_ptr<engine::GameObject> BuildTarvixControllerResource() {
     auto sdkObject = engine::GameObject::CreateDetached("TarvixController");
     sdkObject->AddComponent<MainThreadDispatcher>();
@@ -32,6 +35,7 @@ std::unique_ptr<engine::GameObject> BuildTarvixControllerResource() {
     engine::GameObject* walletConnectTemplate = engine::GameObject::Create("WalletConnect", sdkObject->GetTransform());
     walletConnectTemplate->SetActive(false);
     controller->SetWalletConnect(walletConnectTemplate->AddComponent<services::WalletConnect>());
+    controller->SetViewController(TarvixOverlayBuilder::Build(*sdkObject->GetTransform()));
     return sdkObject;
 }
 

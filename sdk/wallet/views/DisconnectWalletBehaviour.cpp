@@ -1,0 +1,7 @@
+#include "sdk/wallet/views/DisconnectWalletBehaviour.h"
+
+namespace Tarvix {
+
+engine::Event<> DisconnectWalletBehaviour::DisconnectWalletClicked;
+
+}  // namespace Tarvix

@@ -1,0 +1,138 @@
+#include "sdk/wallet/views/TarvixViewController.h"
+
+#include <memory>
+
+#include "engine/core/CloneMap.h"
+#include "sdk/core/TarvixController.h"
+#include "sdk/wallet/TarvixCallsController.h"
+#include "sdk/wallet/TarvixDataController.h"
+#include "sdk/wallet/views/CollapseBehaviour.h"
+#include "sdk/wallet/views/ConnectWalletBehaviour.h"
+#include "sdk/wallet/views/DisconnectWalletBehaviour.h"
+#include "sdk/wallet/views/RewardBehaviour.h"
+#include "sdk/wallet/views/UncollapseBehaviour.h"
+
+namespace Tarvix {
+
+engine::Event<> TarvixViewController::ConnectClicked;
+engine::Event<> TarvixViewController::DisconnectClicked;
+
+namespace {
+
+// Attaches the handler and returns what detaches it again.
+template <typename Source, typename Handler>
+std::function<void()> Attach(Source& event, Handler handler) {
+    const engine::EventHandle handle = event.Subscribe(std::move(handler));
+    return [&event, handle] { event.Unsubscribe(handle); };
+}
+
+bool HasSelectedNft() {
+    const std::shared_ptr<NftData>& selected = TarvixController::GetWalletData().SelectedNftData();
+    return selected != nullptr && !selected->NftId.empty();
+}
+
+}  // namespace
+
+void TarvixViewController::Init() {
+    if (_isInitialized) {
+        return;
+    }
+    CollapseTarvixKelvoPanel();
+    OpenPanel(_screens.notConnected);
+    _unsubscribers.push_back(
+        Attach(TarvixController::WalletConnectedToPolygon, [this](const std::string&) { OnWalletConnectedToPolygon(); }));
+    _unsubscribers.push_back(Attach(TarvixController::WalletConnectedToNotPolygon, [this](const std::string&, std::int32_t) {
+        OpenPanel(_screens.connectedNotPolygonChain);
+    }));
+    _unsubscribers.push_back(
+        Attach(TarvixController::WalletDisconnected, [this](const std::string&) { OpenPanel(_screens.notConnected); }));
+    _unsubscribers.push_back(Attach(TarvixDataController::RewardsForLevelReceived,
+                                    [this](const std::string&, const std::string& earned) { OnRewardsForLevelReceived(earned); }));
+    _unsubscribers.push_back(
+        Attach(TarvixCallsController::WalletNftCountReceived, [this](std::int32_t count) { OnWalletNftCountReceived(count); }));
+    _unsubscribers.push_back(Attach(CollapseBehaviour::CollapseClicked, [this] { CollapseTarvixKelvoPanel(); }));
+    _unsubscribers.push_back(Attach(UncollapseBehaviour::UncollapseClicked, [this] { UnCollapseTarvixKelvoPanel(); }));
+    _unsubscribers.push_back(Attach(ConnectWalletBehaviour::ConnectWalletCLicked, [] { ConnectClicked.Raise(); }));
+    _unsubscribers.push_back(Attach(DisconnectWalletBehaviour::DisconnectWalletClicked, [] { DisconnectClicked.Raise(); }));
+    _isInitialized = true;
+}
+
+void TarvixViewController::Dispose() {
+    for (const auto& unsubscribe : _unsubscribers) {
+        unsubscribe();
+    }
+    _unsubscribers.clear();
+    _isInitialized = false;
+}
+
+void TarvixViewController::OnDestroy() { Dispose(); }
+
+std::array<engine::GameObject*, 5> TarvixViewController::ScreenList() const {
+    return {_screens.notConnected, _screens.connectedNoNftSelected, _screens.connectedNotPolygonChain,
+            _screens.connectedNftSelected, _screens.connectedHasNoNft};
+}
+
+void TarvixViewController::OpenPanel(engine::GameObject* screen) {
+    if (screen == nullptr) {
+        return;
+    }
+    _currentScreen = screen;
+    for (engine::GameObject* candidate : ScreenList()) {
+        if (candidate != nullptr) {
+            candidate->SetActive(candidate->Name() == screen->Name());
+        }
+    }
+}
+
+void TarvixViewController::CollapseTarvixKelvoPanel() { GetGameObject()->SetActive(false); }
+
+void TarvixViewController::UnCollapseTarvixKelvoPanel() {
+    GetGameObject()->SetActive(true);
+    if (!TarvixController::IsConnected()) {
+        OpenPanel(_screens.notConnected);
+    } else if (HasSelectedNft()) {
+        OpenPanel(_screens.connectedNftSelected);
+    } else if (TarvixController::IsConnectedToPolygon()) {
+        OpenPanel(_currentScreen == _screens.connectedHasNoNft ? _screens.connectedHasNoNft
+                                                               : _screens.connectedNoNftSelected);
+    } else {
+        OpenPanel(_screens.connectedNotPolygonChain);
+    }
+}
+
+void TarvixViewController::OnWalletConnectedToPolygon() {
+    if (HasSelectedNft()) {
+        OpenPanel(_screens.connectedNftSelected);
+    }
+}
+
+void TarvixViewController::OnWalletNftCountReceived(std::int32_t count) {
+    if (count <= 0) {
+        OpenPanel(_screens.connectedHasNoNft);
+    } else if (HasSelectedNft()) {
+        OpenPanel(_screens.connectedNftSelected);
+    } else {
+        OpenPanel(_screens.connectedNoNftSelected);
+    }
+}
+
+void TarvixViewController::OnRewardsForLevelReceived(const std::string& earned) {
+    if (_rewardBehaviour == nullptr) {
+        return;
+    }
+    engine::GameObject* templateObject = _rewardBehaviour->GetGameObject();
+    engine::GameObject* notice = engine::Object::Instantiate(*templateObject, templateObject->GetTransform()->Parent());
+    notice->SetActive(true);
+    notice->GetComponent<RewardBehaviour>()->Init(earned);
+}
+
+void TarvixViewController::RemapReferences(const engine::CloneMap& copies) {
+    _screens.notConnected = copies.Remap(_screens.notConnected);
+    _screens.connectedNoNftSelected = copies.Remap(_screens.connectedNoNftSelected);
+    _screens.connectedNotPolygonChain = copies.Remap(_screens.connectedNotPolygonChain);
+    _screens.connectedNftSelected = copies.Remap(_screens.connectedNftSelected);
+    _screens.connectedHasNoNft = copies.Remap(_screens.connectedHasNoNft);
+    _rewardBehaviour = copies.Remap(_rewardBehaviour);
+}
+
+}  // namespace Tarvix

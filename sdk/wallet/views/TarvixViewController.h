@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/ComponentOf.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "sdk/core/IController.h"
+#include "sdk/core/IViewController.h"
+
+namespace Tarvix {
+
+class RewardBehaviour;
+
+// The overlay's controller, on the overlay object of the SDK's resource and the last of the SDK's
+// controllers. It picks the panel's screen from the wallet state, shows and hides the panel, shows
+// a "tokens earned" notice for each level reward, and turns the connect and disconnect buttons
+// into ConnectClicked and DisconnectClicked for the SDK root. The overlay starts collapsed with
+// the not-connected screen selected. Main thread.
+class TarvixViewController : public engine::ComponentOf<TarvixViewController>, public IController, public IViewController {
+public:
+    // The panel's screens, each on its own object with a name of its own.
+    struct Screens {
+        engine::GameObject* notConnected = nullptr;
+        engine::GameObject* connectedNoNftSelected = nullptr;
+        engine::GameObject* connectedNotPolygonChain = nullptr;
+        engine::GameObject* connectedNftSelected = nullptr;
+        engine::GameObject* connectedHasNoNft = nullptr;
+    };
+
+    static engine::Event<> ConnectClicked;
+    static engine::Event<> DisconnectClicked;
+
+    // The references of the resource.
+    void SetScreens(const Screens& screens) { _screens = screens; }
+    const Screens& GetScreens() const { return _screens; }
+    void SetRewardTemplate(RewardBehaviour* rewardBehaviour) { _rewardBehaviour = rewardBehaviour; }
+
+    bool IsInitialized() const override { return _isInitialized; }
+    void Init() override;
+    void Dispose() override;
+
+    // Activates the screens named as this one and deactivates the others.
+    void OpenPanel(engine::GameObject* screen);
+    // The screen opened last.
+    const engine::GameObject* CurrentScreen() const { return _currentScreen; }
+    // Hides the panel; the current screen stays selected.
+    void CollapseTarvixKelvoPanel();
+    // Shows the panel with the screen the wallet state calls for.
+    void UnCollapseTarvixKelvoPanel();
+
+    void RemapReferences(const engine::CloneMap& copies) override;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    std::array<engine::GameObject*, 5> ScreenList() const;
+    void OnWalletConnectedToPolygon();
+    void OnWalletNftCountReceived(std::int32_t count);
+    void OnRewardsForLevelReceived(const std::string& earned);
+
+    Screens _screens;
+    RewardBehaviour* _rewardBehaviour = nullptr;
+    engine::GameObject* _currentScreen = nullptr;
+    bool _isInitialized = false;
+    // Each detaches one handler attached by Init.
+    std::vector<std::function<void()>> _unsubscribers;
+};
+
+}  // namespace Tarvix
