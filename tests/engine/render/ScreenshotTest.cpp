@@ -1,10 +1,13 @@
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/SoftwareRenderer.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -31,22 +34,23 @@ TEST(ScreenshotTest, WritesAPngOfTheFrame) {
     ASSERT_TRUE(renderer.SavePng(path, error)) << error;
     EXPECT_TRUE(error.empty());
 
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(width, 120);
-    EXPECT_EQ(height, 200);
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const auto shot = engine::DecodeImage(bytes, error);
+    ASSERT_NE(shot, nullptr) << error;
+    EXPECT_EQ(shot->Width(), 120);
+    EXPECT_EQ(shot->Height(), 200);
     std::set<std::uint32_t> colours;
-    for (int i = 0; i < width * height; ++i) {
-        colours.insert(pixels[i * 4] << 16 | pixels[i * 4 + 1] << 8 | pixels[i * 4 + 2]);
+    for (int y = 0; y < shot->Height(); ++y) {
+        for (int x = 0; x < shot->Width(); ++x) {
+            const engine::Rgba8 pixel = shot->GetPixel(x, y);
+            colours.insert(static_cast<std::uint32_t>(pixel.r << 16 | pixel.g << 8 | pixel.b));
+        }
     }
     EXPECT_GT(colours.size(), 3u);
     // Same bytes as the frame in memory.
-    EXPECT_EQ(pixels[(60 * width + 60) * 4], renderer.PixelAt(60, 60).r);
-    EXPECT_EQ(pixels[(5 * width + 5) * 4 + 2], 200);
-    stbi_image_free(pixels);
+    EXPECT_EQ(shot->GetPixel(60, 60).r, renderer.PixelAt(60, 60).r);
+    EXPECT_EQ(shot->GetPixel(5, 5).b, 200);
     std::filesystem::remove(path);
 }
 

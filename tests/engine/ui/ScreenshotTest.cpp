@@ -1,6 +1,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/TexturePainter.h"
 #include "engine/ui/Camera.h"
@@ -11,10 +12,12 @@
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <vector>
 #include <string>
 #include <unistd.h>
 
@@ -52,28 +55,29 @@ TEST(UiScreenshotTest, ASmallSceneDrawnOffscreenBecomesAPngOfTheFrame) {
     const auto path = std::filesystem::temp_directory_path() / ("skyport-ui-" + std::to_string(::getpid()) + ".png");
     std::string error;
     ASSERT_TRUE(renderer.SavePng(path, error)) << error;
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     std::filesystem::remove(path);
-    ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(width, 180);
-    EXPECT_EQ(height, 320);
+    const auto shot = engine::DecodeImage(bytes, error);
+    ASSERT_NE(shot, nullptr) << error;
+    EXPECT_EQ(shot->Width(), 180);
+    EXPECT_EQ(shot->Height(), 320);
     std::set<std::uint32_t> colours;
-    for (int i = 0; i < width * height; ++i) {
-        colours.insert(static_cast<std::uint32_t>(pixels[i * 4] << 16 | pixels[i * 4 + 1] << 8 | pixels[i * 4 + 2]));
+    for (int y = 0; y < shot->Height(); ++y) {
+        for (int x = 0; x < shot->Width(); ++x) {
+            const engine::Rgba8 pixel = shot->GetPixel(x, y);
+            colours.insert(static_cast<std::uint32_t>(pixel.r << 16 | pixel.g << 8 | pixel.b));
+        }
     }
     // Sky in a corner, the sun in the middle, the bar near the bottom (canvas scale 0.5).
     const auto at = [&](int x, int y) {
-        const stbi_uc* p = pixels + (y * width + x) * 4;
-        return Color::FromBytes(p[0], p[1], p[2]);
+        const engine::Rgba8 pixel = shot->GetPixel(x, y);
+        return Color::FromBytes(pixel.r, pixel.g, pixel.b);
     };
     EXPECT_EQ(at(2, 2), Color::FromBytes(40, 120, 200));
     EXPECT_EQ(at(90, 160), Color::FromBytes(250, 200, 40));
     EXPECT_EQ(at(160, 296), Color::FromBytes(30, 160, 60));
     EXPECT_GT(colours.size(), 4u);
-    stbi_image_free(pixels);
 }
 
 }  // namespace
