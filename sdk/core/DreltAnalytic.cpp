@@ -4,12 +4,14 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/Background.h"
 #include "platform/client/DreltPlatformUtils.h"
 #include "platform/handlers/TrackAnalyticsEventsRequestHandler.h"
 #include "platform/rpc/RecordHash.h"
@@ -28,8 +30,11 @@ using Drelt::Platform::DreltPlatformUtils;
 using Drelt::Platform::RequestHandlers::RequestHandler;
 using Drelt::Platform::RequestHandlers::TrackAnalyticsEventsRequestHandler;
 using Drelt::Platform::TKClient::AnalyticsEvent;
+using RequestStatus = RequestHandler::RequestStatus;
 
 constexpr std::string_view kTag = "DreltAnalytic";
+// How often the session's end looks at the handed batches again.
+constexpr std::chrono::milliseconds kEndPollInterval{10};
 
 struct SinkState {
     // Guards the queue and its hashes.
@@ -37,6 +42,8 @@ struct SinkState {
     std::deque<AnalyticsEvent> analyticsEvents;
     // The hashes of the queued events, so the duplicate check compares records only on a match.
     std::unordered_multiset<std::size_t> queuedHashes;
+    // The batches handed to the platform client; the client's queue owns them until it drops them.
+    std::vector<std::weak_ptr<TrackAnalyticsEventsRequestHandler>> handedBatches;
     std::atomic<bool> isInitialized{false};
     std::once_flag subscribed;
 };
@@ -78,7 +85,43 @@ void SendStoredEvents(SinkState& state) {
     }
     state.analyticsEvents.clear();
     state.queuedHashes.clear();
-    DreltPlatformClient::TrackAnalyticsEvent(events);
+    std::erase_if(state.handedBatches, [](const auto& batch) { return batch.expired(); });
+    for (auto& batch : DreltPlatformClient::TrackAnalyticsEvent(events)) {
+        state.handedBatches.push_back(std::move(batch));
+    }
+}
+
+// The handed batches the platform client still holds that wait to be sent or for their answer.
+std::size_t UnansweredBatches(SinkState& state) {
+    std::lock_guard lock(state.queueMutex);
+    std::erase_if(state.handedBatches, [](const auto& batch) { return batch.expired(); });
+    return static_cast<std::size_t>(std::count_if(state.handedBatches.begin(), state.handedBatches.end(),
+                                                  [](const auto& batch) {
+                                                      const auto handler = batch.lock();
+                                                      if (handler == nullptr) {
+                                                          return false;
+                                                      }
+                                                      const RequestStatus status = handler->Status();
+                                                      return status == RequestStatus::ReadyToSend ||
+                                                             status == RequestStatus::WaitingForAnswer;
+                                                  }));
+}
+
+// Waits, on the platform client's clock, until every handed batch was answered or the limit passed.
+void AwaitHandedBatches(SinkState& state) {
+    engine::Clock& clock = DreltPlatformClient::TimeSource();
+    const engine::Clock::TimePoint deadline = clock.Now() + DreltAnalytic::EndWaitLimit;
+    std::size_t unanswered = UnansweredBatches(state);
+    while (unanswered > 0 && clock.Now() < deadline) {
+        clock.SleepFor(std::min<engine::Clock::Duration>(kEndPollInterval, deadline - clock.Now()), {});
+        unanswered = UnansweredBatches(state);
+    }
+    if (unanswered > 0) {
+        TKLogger::LogWarning(kTag, [&] {
+            return std::to_string(unanswered) + " analytics batch(es) still unanswered after " +
+                   std::to_string(DreltAnalytic::EndWaitLimit.count()) + " ms";
+        });
+    }
 }
 
 // The session event's own parameters: its id, the time of `timeKey` and the length so far. The
@@ -163,6 +206,7 @@ void DreltAnalytic::SendSessionContinuedEvent() {
 
 void DreltAnalytic::SendSessionEndedEvent() {
     SendOwnEvent(EventKeys::KEY_SESSION_ENDED, SessionParameters(EventKeys::KEY_SESSION_END_TIME));
+    AwaitHandedBatches(State());
 }
 
 void DreltAnalytic::SendLevelStartedEvent(EventParameters& parameters) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "platform/client/DreltPlatformClient.h"
@@ -16,9 +17,15 @@ namespace Tarvix {
 // One lock guards the queue. It is held while the platform client takes its request-queue
 // lock, never the other way round; the client's events come on its background threads, and it
 // raises them holding none of its locks.
+//
+// The session's end comes right before the app quits or the SDK shuts off and closes the platform
+// client, so it gives the batches handed to the client up to EndWaitLimit, on the client's clock,
+// to be answered before it returns.
 class DreltAnalytic : public IAnalytic {
 public:
     using HandlerPointer = Drelt::Platform::DreltPlatformClient::HandlerPointer;
+
+    static constexpr std::chrono::milliseconds EndWaitLimit{2000};
 
     // Main thread. `parameters` receives the predefined parameters.
     static void SendEvent(const std::string& eventName, EventParameters& parameters);
@@ -31,6 +38,8 @@ public:
     void SendSessionStartedEvent() override;
     void SendSessionPausedEvent() override;
     void SendSessionContinuedEvent() override;
+    // Returns once no batch handed to the platform client waits to be sent or answered, or when
+    // EndWaitLimit has passed.
     void SendSessionEndedEvent() override;
     void SendLevelStartedEvent(EventParameters& parameters) override;
     void SendLevelFailedEvent(EventParameters& parameters) override;

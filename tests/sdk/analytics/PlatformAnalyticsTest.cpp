@@ -5,9 +5,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "platform/client/DreltPlatformClient.h"
+#include "sdk/core/DreltAnalytic.h"
 #include "sdk/core/TarvixAnalyticsController.h"
 #include "sdk/core/TarvixController.h"
 #include "sdk/core/TarvixEvent.h"
@@ -158,6 +160,20 @@ TEST_F(PlatformAnalyticsTest, AfterDisposeEventsStayQueuedAndNothingIsHandedOver
         "[TarvixSDK]|[DreltAnalytic] Tarvix SDK is not initialized yet, storing events to send when SDK initializes"));
 }
 
+// The app quits right after its quit hooks; a client closed then must already have the session's end answered.
+TEST_F(PlatformAnalyticsTest, AtQuitTheSessionEndIsAnsweredBeforeTheClientCanBeClosed) {
+    StartSdk();
+    ASSERT_TRUE(Arrives("SDKSession_Start"));
+    server->InjectFault("trackEvents", Fault::DelayFor(300ms), 1);
+
+    engine::SceneManager::BroadcastApplicationQuit();
+    DreltPlatformClient::Close();
+
+    ASSERT_EQ(Stored("SDKSession_End").size(), 1u);
+    EXPECT_EQ(Stored("SDKSession_End").front().gameSessionID, TarvixAnalyticsController::CurrentSession()->Id());
+    EXPECT_FALSE(log.Contains("still unanswered"));
+}
+
 // The platform client runs on a fast clock, so its 30-second timeouts pass in well under a second.
 class TimedOutBatchTest : public PlatformAnalyticsTest {
 protected:
@@ -197,6 +213,41 @@ TEST_F(TimedOutBatchTest, ABatchThatTimesOutTwiceIsSentAgainAndTheServerKeepsOne
     ASSERT_TRUE(RunUntil([&] { return log.Count("Removing analytic event with name:Slow_Batch") >= 3; }));
     EXPECT_EQ(Stored("Slow_Batch").size(), 1u) << "every delivery carries the same replay id";
 }
+
+// The session's end waits for unanswered batches on the client's clock, and no longer than its limit,
+// whether the server stalls or is gone.
+struct UnreachableCase {
+    const char* name;
+    bool serverStopped;
+};
+
+class UnreachablePlatformTest : public TimedOutBatchTest, public ::testing::WithParamInterface<UnreachableCase> {};
+
+TEST_P(UnreachablePlatformTest, TheSessionEndReturnsWithinItsLimit) {
+    StartSdk();
+    ASSERT_TRUE(Arrives("SDKSession_Start"));
+    if (GetParam().serverStopped) {
+        server->Stop();
+    } else {
+        server->InjectFault("trackEvents", Fault::DelayFor(3s), 1);
+    }
+    TarvixEvent::SendCustomEvent("Unanswered", {});
+
+    const auto start = Clock().Now();
+    TarvixAnalyticsController().OnApplicationQuit();
+    const auto waited = Clock().Now() - start;
+
+    // Well below the client's 30-second timeout, which would end an unbounded wait.
+    EXPECT_LT(waited, Tarvix::DreltAnalytic::EndWaitLimit + 3s);
+    if (!GetParam().serverStopped) {
+        EXPECT_GE(waited, Tarvix::DreltAnalytic::EndWaitLimit) << "a stalled batch is waited for";
+        EXPECT_TRUE(log.Contains("analytics batch(es) still unanswered after 2000 ms"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreachablePlatformTest,
+                         ::testing::Values(UnreachableCase{"Stalled", false}, UnreachableCase{"Stopped", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace analyticstest

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,12 @@ protected:
         return count;
     }
 
+    std::size_t StoredEventCount(const std::string& name) const {
+        const auto events = server->StoredEvents();
+        return static_cast<std::size_t>(
+            std::count_if(events.begin(), events.end(), [&](const auto& event) { return event.name == name; }));
+    }
+
     std::unique_ptr<devworld::RemoteConfigServer> remoteValues;
     int activations = 0;
 };
@@ -93,6 +100,7 @@ TEST_F(RemoteSwitchTest, ASwitchReadingFalseEndsTheSessionOnceAndTakesTheSdkDown
 
     EXPECT_TRUE(log.Contains("[TarvixSDK] tarvixActive Fetched From Remote With Value:False"));
     EXPECT_EQ(FirebaseEventCount("SDKSession_End"), 1u);
+    EXPECT_EQ(StoredEventCount("SDKSession_End"), 1u) << "the platform answered it before the client was closed";
     EXPECT_FALSE(TarvixController::IsSdkInitialized());
     EXPECT_TRUE(TarvixRemoteController::IsDisposed());
     EXPECT_TRUE(log.Contains("Client is disconnected"));
