@@ -7,16 +7,33 @@
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TexturePainter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "sdk/wallet/views/CloseNftPanelBehaviour.h"
 #include "sdk/wallet/views/CollapseBehaviour.h"
 #include "sdk/wallet/views/ConnectWalletBehaviour.h"
 #include "sdk/wallet/views/DisconnectWalletBehaviour.h"
+#include "sdk/wallet/views/DisconnectWalletPopup.h"
+#include "sdk/wallet/views/ErrorPopup.h"
+#include "sdk/wallet/views/MoveForBannerBehaviour.h"
+#include "sdk/wallet/views/NftBalanceBehaviour.h"
+#include "sdk/wallet/views/NftImageBehaviour.h"
+#include "sdk/wallet/views/NftImagesView.h"
+#include "sdk/wallet/views/NftSelectionPanelBehaviour.h"
+#include "sdk/wallet/views/NoSupportedWalletPopup.h"
+#include "sdk/wallet/views/OpenYourBrowserPopup.h"
+#include "sdk/wallet/views/PopupOpenerBehaviour.h"
+#include "sdk/wallet/views/ProfilePictureBehaviour.h"
+#include "sdk/wallet/views/SelectedNftUpdater.h"
+#include "sdk/wallet/views/SendToUrlBehaviour.h"
 #include "sdk/wallet/views/RewardBehaviour.h"
 #include "sdk/wallet/views/TarvixCollapsedWidget.h"
 #include "sdk/wallet/views/TarvixViewController.h"
@@ -40,6 +57,13 @@ constexpr Vector2 kButtonSize{600.0f, 120.0f};
 constexpr Vector2 kCloseSize{88.0f, 88.0f};
 constexpr Vector2 kWidgetSize{132.0f, 132.0f};
 constexpr Vector2 kNoticeSize{640.0f, 120.0f};
+constexpr Vector2 kHalfButtonSize{360.0f, 110.0f};
+constexpr Vector2 kGalleryCell{260.0f, 330.0f};
+constexpr Vector2 kItemSize{236.0f, 310.0f};
+constexpr Vector2 kPictureSize{200.0f, 200.0f};
+constexpr int kGalleryColumns = 3;
+constexpr Vector2 kPopupSize{800.0f, 560.0f};
+constexpr Vector2 kHelpSize{88.0f, 88.0f};
 
 constexpr Color kInk = Color::FromBytes(0x15, 0x1B, 0x2E);
 constexpr Color kPanelTop = Color::FromBytes(0x26, 0x30, 0x52);
@@ -75,6 +99,26 @@ constexpr ScreenText kHasNoNft{"ConnectedHasNoNft", "No NFT found",
                                "This wallet holds no NFT for this game yet. Get one to start earning tokens."};
 constexpr const char* kConnectLabel = "Connect wallet";
 constexpr const char* kDisconnectLabel = "Disconnect";
+constexpr const char* kChooseNftLabel = "Choose NFT";
+constexpr const char* kBackLabel = "Back";
+// The wallet app's store pages, settings of the SDK's resource.
+constexpr const char* kWalletStoreUrlIosSetting = "tarvix.wallet_store_url_ios";
+constexpr const char* kWalletStoreUrlAndroidSetting = "tarvix.wallet_store_url_android";
+
+// The object name of one popup and what it says.
+struct PopupText {
+    const char* name;
+    const char* title;
+    const char* body;
+};
+
+constexpr PopupText kErrorPopup{"ErrorPopup", "Oops", ""};
+constexpr PopupText kNoWalletPopup{"NoSupportedWalletPopup", "No wallet app",
+                                   "Install a supported wallet app to connect your wallet."};
+constexpr PopupText kDisconnectPopup{"DisconnectWalletPopup", "Disconnect?",
+                                     "Your NFT stops earning tokens until you connect again."};
+constexpr PopupText kBrowserPopup{"OpenYourBrowserPopup", "Open your browser",
+                                  "Finish connecting in your wallet app, then come back to the game."};
 
 engine::Sprite SpriteOf(const std::shared_ptr<engine::Texture>& texture) { return engine::Sprite::FromTexture(texture); }
 
@@ -183,23 +227,184 @@ GameObject* ButtonObject(const std::string& name, Transform* parent, Vector2 pos
     return object;
 }
 
-// One screen of the panel, filling it: its title, its explanation and its button.
-GameObject* Screen(Transform* panel, const ScreenText& text, bool connectButton) {
+// The buttons at the bottom of a screen.
+enum class ScreenButtons { Connect, Disconnect, ChooseNftAndDisconnect };
+
+const engine::Sprite& AccentButtonArt(Vector2 size) {
+    static const engine::Sprite full = ButtonArt(kAccent, kAccentDark, kButtonSize);
+    static const engine::Sprite half = ButtonArt(kAccent, kAccentDark, kHalfButtonSize);
+    return size.x == kButtonSize.x ? full : half;
+}
+
+const engine::Sprite& DangerButtonArt(Vector2 size) {
+    static const engine::Sprite full = ButtonArt(kDanger, kDangerDark, kButtonSize);
+    static const engine::Sprite half = ButtonArt(kDanger, kDangerDark, kHalfButtonSize);
+    return size.x == kButtonSize.x ? full : half;
+}
+
+// Opens the disconnect confirmation; its own button disconnects.
+void DisconnectOpener(Transform* parent, Vector2 position, Vector2 size, const engine::Sprite& art,
+                      PopupBaseBehaviour* confirmation) {
+    ButtonObject("DisconnectButton", parent, position, size, art, kDisconnectLabel)
+        ->AddComponent<PopupOpenerBehaviour>()
+        ->SetPopupToOpen(confirmation);
+}
+
+void AddScreenButtons(Transform* parent, ScreenButtons buttons, PopupBaseBehaviour* disconnectConfirmation) {
+    constexpr float y = -190.0f;
+    switch (buttons) {
+        case ScreenButtons::Connect:
+            ButtonObject("ConnectButton", parent, {0.0f, y}, kButtonSize, AccentButtonArt(kButtonSize), kConnectLabel)
+                ->AddComponent<ConnectWalletBehaviour>();
+            break;
+        case ScreenButtons::Disconnect:
+            DisconnectOpener(parent, {0.0f, y}, kButtonSize, DangerButtonArt(kButtonSize), disconnectConfirmation);
+            break;
+        case ScreenButtons::ChooseNftAndDisconnect:
+            ButtonObject("ChooseNftButton", parent, {-195.0f, y}, kHalfButtonSize, AccentButtonArt(kHalfButtonSize),
+                         kChooseNftLabel)
+                ->AddComponent<NftSelectionPanelBehaviour>();
+            DisconnectOpener(parent, {195.0f, y}, kHalfButtonSize, DangerButtonArt(kHalfButtonSize),
+                             disconnectConfirmation);
+            break;
+    }
+}
+
+// One screen of the panel, filling it: its title, its explanation and its buttons.
+GameObject* Screen(Transform* panel, const ScreenText& text, ScreenButtons buttons,
+                   PopupBaseBehaviour* disconnectConfirmation) {
     GameObject* screen = Stretched(text.name, panel);
     Transform* parent = screen->GetTransform();
     Label("Title", parent, {0.0f, 200.0f}, {760.0f, 80.0f}, 56.0f, kTitle, true, engine::Text::VerticalAlign::Middle)
         ->SetText(text.title);
     Label("Explanation", parent, {0.0f, 15.0f}, {700.0f, 220.0f}, 40.0f, kBody, false, engine::Text::VerticalAlign::Top)
         ->SetText(text.explanation);
-    if (connectButton) {
-        static const engine::Sprite art = ButtonArt(kAccent, kAccentDark, kButtonSize);
-        ButtonObject("ConnectButton", parent, {0.0f, -190.0f}, kButtonSize, art, kConnectLabel)
-            ->AddComponent<ConnectWalletBehaviour>();
-    } else {
-        static const engine::Sprite art = ButtonArt(kDanger, kDangerDark, kButtonSize);
-        ButtonObject("DisconnectButton", parent, {0.0f, -190.0f}, kButtonSize, art, kDisconnectLabel)
-            ->AddComponent<DisconnectWalletBehaviour>();
-    }
+    AddScreenButtons(parent, buttons, disconnectConfirmation);
+    return screen;
+}
+
+// The stand-in for a picture: a person's outline on a dark card.
+engine::Sprite PlaceholderPictureArt() {
+    static const engine::Sprite sprite = [] {
+        const int side = static_cast<int>(kPictureSize.x);
+        auto texture = TexturePainter::NewTexture(side, side);
+        TexturePainter painter(*texture);
+        painter.FillRoundedRect(Rect{0, 0, kPictureSize.x, kPictureSize.y}, 24, kInk);
+        painter.FillCircle({kPictureSize.x * 0.5f, 78}, 38, kPanelEdge);
+        painter.FillEllipse({kPictureSize.x * 0.5f, 176}, {66, 50}, kPanelEdge);
+        return SpriteOf(texture);
+    }();
+    return sprite;
+}
+
+engine::Sprite ItemArt() {
+    static const engine::Sprite sprite = [] {
+        auto texture = TexturePainter::NewTexture(static_cast<int>(kItemSize.x), static_cast<int>(kItemSize.y));
+        TexturePainter painter(*texture);
+        painter.FillRoundedRect(Rect{2, 2, kItemSize.x - 4, kItemSize.y - 4}, 24, kInk);
+        painter.StrokeRoundedRect(Rect{2, 2, kItemSize.x - 4, kItemSize.y - 4}, 24, 3, kPanelEdge);
+        return SpriteOf(texture);
+    }();
+    return sprite;
+}
+
+engine::Sprite SelectionMarkerArt() {
+    static const engine::Sprite sprite = [] {
+        auto texture = TexturePainter::NewTexture(static_cast<int>(kItemSize.x), static_cast<int>(kItemSize.y));
+        TexturePainter painter(*texture);
+        painter.StrokeRoundedRect(Rect{3, 3, kItemSize.x - 6, kItemSize.y - 6}, 24, 6, kGold);
+        painter.FillCircle({kItemSize.x - 30, 30}, 18, kGold);
+        return SpriteOf(texture);
+    }();
+    return sprite;
+}
+
+engine::Text* LeftLabel(const std::string& name, Transform* parent, Vector2 position, Vector2 size, float fontSize,
+                        Color color, bool bold) {
+    engine::Text* text = Label(name, parent, position, size, fontSize, color, bold, engine::Text::VerticalAlign::Middle);
+    text->SetAlignment(engine::TextAlign::Left);
+    return text;
+}
+
+// The selected-NFT screen: the NFT's picture, its remaining rewarding window and its balance.
+GameObject* NftSelectedScreen(Transform* panel, PopupBaseBehaviour* disconnectConfirmation) {
+    GameObject* screen = Stretched(kNftSelected.name, panel);
+    Transform* parent = screen->GetTransform();
+    Label("Title", parent, {0.0f, 200.0f}, {760.0f, 80.0f}, 56.0f, kTitle, true, engine::Text::VerticalAlign::Middle)
+        ->SetText(kNftSelected.title);
+    GameObject* picture = RectObject("ProfilePicture", parent, {-240.0f, 10.0f}, kPictureSize);
+    AddImage(picture, PlaceholderPictureArt(), Color::White(), false);
+    picture->AddComponent<ProfilePictureBehaviour>()->SetDefaultProfilePicture(PlaceholderPictureArt());
+
+    constexpr float x = 130.0f;
+    constexpr Vector2 line{440.0f, 56.0f};
+    engine::Text* windowTitle = LeftLabel("RemainingTitle", parent, {x, 85.0f}, line, 36.0f, kBody, false);
+    windowTitle->SetText("Rewarding window");
+    engine::Text* window = LeftLabel("RemainingWindow", parent, {x, 35.0f}, line, 46.0f, kTitle, true);
+    LeftLabel("BalanceTitle", parent, {x, -20.0f}, line, 36.0f, kBody, false)->SetText("Balance");
+    engine::Text* balance = LeftLabel("NftBalance", parent, {x, -70.0f}, line, 46.0f, kGold, true);
+    balance->GetGameObject()->AddComponent<NftBalanceBehaviour>();
+    screen->AddComponent<SelectedNftUpdater>()->SetParts(windowTitle, window, balance);
+    AddScreenButtons(parent, ScreenButtons::ChooseNftAndDisconnect, disconnectConfirmation);
+    return screen;
+}
+
+// The gallery's item template: the loading look until it is filled, then the NFT's picture,
+// window and balance; the marker shows on the selected item.
+NftImageBehaviour* GalleryItemTemplate(Transform* content) {
+    GameObject* item = RectObject("NftItem", content, {0.0f, 0.0f}, kItemSize);
+    item->SetActive(false);
+    engine::Image* background = AddImage(item, ItemArt(), Color::White(), true);
+    item->AddComponent<engine::Button>()->SetTargetGraphic(background);
+    Transform* parent = item->GetTransform();
+
+    GameObject* loading = Stretched("Loading", parent);
+    GameObject* loadingPicture = RectObject("LoadingPicture", loading->GetTransform(), {0.0f, 35.0f}, kPictureSize);
+    AddImage(loadingPicture, PlaceholderPictureArt(), Color{1.0f, 1.0f, 1.0f, 0.45f}, false);
+    Label("LoadingText", loading->GetTransform(), {0.0f, -110.0f}, {220.0f, 50.0f}, 34.0f, kBody, false,
+          engine::Text::VerticalAlign::Middle)
+        ->SetText("Loading...");
+
+    GameObject* loaded = Stretched("Loaded", parent);
+    GameObject* picture = RectObject("NftPicture", loaded->GetTransform(), {0.0f, 35.0f}, kPictureSize);
+    NftImageBehaviour::Parts parts;
+    parts.nftImage = AddImage(picture, std::nullopt, Color::White(), false);
+    parts.nftBalanceText = Label("NftBalance", loaded->GetTransform(), {0.0f, -95.0f}, {220.0f, 44.0f}, 36.0f, kGold,
+                                 true, engine::Text::VerticalAlign::Middle);
+    parts.remainingWindowText = Label("RemainingWindow", loaded->GetTransform(), {0.0f, -133.0f}, {220.0f, 36.0f},
+                                      30.0f, kBody, false, engine::Text::VerticalAlign::Middle);
+    GameObject* marker = Stretched("SelectionMarker", parent);
+    AddImage(marker, SelectionMarkerArt(), Color::White(), false);
+    parts.selectionMarker = marker;
+    parts.loaded = loaded;
+    parts.loading = loading;
+    auto* behaviour = item->AddComponent<NftImageBehaviour>();
+    behaviour->SetParts(parts);
+    return behaviour;
+}
+
+// The NFT list: a title, the scrolling gallery and the way back.
+GameObject* NftListScreen(Transform* panel, NftImagesView*& gallery) {
+    GameObject* screen = Stretched("NftsList", panel);
+    Transform* parent = screen->GetTransform();
+    Label("Title", parent, {0.0f, 230.0f}, {600.0f, 70.0f}, 52.0f, kTitle, true, engine::Text::VerticalAlign::Middle)
+        ->SetText("Your NFTs");
+    ButtonObject("BackButton", parent, {-300.0f, 230.0f}, {180.0f, 88.0f},
+                 ButtonArt(Color::FromBytes(0x3A, 0x45, 0x70), Color::FromBytes(0x2C, 0x35, 0x5A), {180.0f, 88.0f}),
+                 kBackLabel)
+        ->AddComponent<CloseNftPanelBehaviour>();
+
+    GameObject* viewport = RectObject("Gallery", parent, {0.0f, -45.0f}, {kGalleryCell.x * kGalleryColumns, 470.0f});
+    AddImage(viewport, std::nullopt, Color::Clear(), true);
+    viewport->AddComponent<engine::RectMask>();
+    auto* scroll = viewport->AddComponent<engine::ScrollRect>();
+    GameObject* content = RectObject("Content", viewport->GetTransform(), {0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 1.0f});
+    auto* contentRect = content->GetComponent<engine::RectTransform>();
+    contentRect->SetPivot({0.5f, 1.0f});
+    scroll->SetContent(contentRect);
+
+    gallery = screen->AddComponent<NftImagesView>();
+    gallery->SetParts(GalleryItemTemplate(content->GetTransform()), contentRect, kGalleryCell, kGalleryColumns);
     return screen;
 }
 
@@ -228,6 +433,78 @@ RewardBehaviour* RewardNoticeTemplate(Transform* canvas) {
     return reward;
 }
 
+// A popup's card in the middle of the container: title, text and a close button; the caller
+// adds the popup behaviour and whatever else the popup offers.
+GameObject* PopupCard(Transform* container, const PopupText& text, const std::string& closeLabel, engine::Text*& body) {
+    static const engine::Sprite card = [] {
+        auto texture = TexturePainter::NewTexture(static_cast<int>(kPopupSize.x), static_cast<int>(kPopupSize.y));
+        TexturePainter painter(*texture);
+        const Rect rect{4, 4, kPopupSize.x - 8, kPopupSize.y - 8};
+        painter.FillRoundedRect(rect, 40, engine::Paint::Linear({0, 0}, kPanelTop, {0, kPopupSize.y}, kPanelBottom));
+        painter.StrokeRoundedRect(rect, 40, 4, kGold);
+        return SpriteOf(texture);
+    }();
+    GameObject* popup = RectObject(text.name, container, {0.0f, 0.0f}, kPopupSize);
+    popup->SetActive(false);
+    AddImage(popup, card, Color::White(), true);
+    Transform* parent = popup->GetTransform();
+    Label("Title", parent, {0.0f, 185.0f}, {700.0f, 80.0f}, 54.0f, kTitle, true, engine::Text::VerticalAlign::Middle)
+        ->SetText(text.title);
+    body = Label("Body", parent, {0.0f, 20.0f}, {680.0f, 200.0f}, 40.0f, kBody, false, engine::Text::VerticalAlign::Top);
+    body->SetText(text.body);
+    ButtonObject("CloseButton", parent, {0.0f, -180.0f}, kHalfButtonSize,
+                 ButtonArt(Color::FromBytes(0x3A, 0x45, 0x70), Color::FromBytes(0x2C, 0x35, 0x5A), kHalfButtonSize),
+                 closeLabel);
+    return popup;
+}
+
+engine::Button* CloseButtonOf(GameObject* popup) {
+    for (engine::Button* button : popup->GetComponentsInChildren<engine::Button>(true)) {
+        if (button->GetGameObject()->Name() == "CloseButton") {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// The popups and their container, which covers the screen while one is open.
+struct Popups {
+    PopupBaseBehaviour* disconnectConfirmation = nullptr;
+    PopupBaseBehaviour* browserHint = nullptr;
+};
+
+Popups BuildPopups(GameObject* container) {
+    Transform* parent = container->GetTransform();
+    engine::Text* body = nullptr;
+
+    GameObject* error = PopupCard(parent, kErrorPopup, "OK", body);
+    auto* errorPopup = error->AddComponent<ErrorPopup>();
+    errorPopup->SetErrorDescription(body);
+    errorPopup->SetCloseButton(CloseButtonOf(error));
+
+    GameObject* noWallet = PopupCard(parent, kNoWalletPopup, "Close", body);
+    noWallet->AddComponent<NoSupportedWalletPopup>()->SetCloseButton(CloseButtonOf(noWallet));
+    CloseButtonOf(noWallet)->GetGameObject()->GetComponent<engine::RectTransform>()->SetAnchoredPosition({195.0f, -180.0f});
+    ButtonObject("StoreButton", noWallet->GetTransform(), {-195.0f, -180.0f}, kHalfButtonSize,
+                 AccentButtonArt(kHalfButtonSize), "Get the app")
+        ->AddComponent<SendToUrlBehaviour>()
+        ->SetUrls(engine::Settings::GetString(kWalletStoreUrlIosSetting),
+                  engine::Settings::GetString(kWalletStoreUrlAndroidSetting));
+
+    GameObject* disconnect = PopupCard(parent, kDisconnectPopup, "Cancel", body);
+    auto* disconnectPopup = disconnect->AddComponent<DisconnectWalletPopup>();
+    disconnectPopup->SetCloseButton(CloseButtonOf(disconnect));
+    CloseButtonOf(disconnect)->GetGameObject()->GetComponent<engine::RectTransform>()->SetAnchoredPosition({-195.0f, -180.0f});
+    ButtonObject("DisconnectButton", disconnect->GetTransform(), {195.0f, -180.0f}, kHalfButtonSize,
+                 DangerButtonArt(kHalfButtonSize), kDisconnectLabel)
+        ->AddComponent<DisconnectWalletBehaviour>();
+
+    GameObject* browser = PopupCard(parent, kBrowserPopup, "OK", body);
+    auto* browserPopup = browser->AddComponent<OpenYourBrowserPopup>();
+    browserPopup->SetCloseButton(CloseButtonOf(browser));
+    return {disconnectPopup, browserPopup};
+}
+
 }  // namespace
 
 TarvixViewController* TarvixOverlayBuilder::Build(Transform& sdkObject) {
@@ -238,7 +515,11 @@ TarvixViewController* TarvixOverlayBuilder::Build(Transform& sdkObject) {
     canvas->SetSortingOrder(CanvasSortingOrder);
     Transform* canvasTransform = root->GetTransform();
 
-    GameObject* widget = RectObject("TarvixCollapsedWidget", canvasTransform, {100.0f, -190.0f}, kWidgetSize, kTopLeft);
+    // Holds what moves out of the way of the game's banner.
+    GameObject* bannerSafeArea = Stretched("BannerSafeArea", canvasTransform);
+    bannerSafeArea->AddComponent<MoveForBannerBehaviour>();
+    GameObject* widget =
+        RectObject("TarvixCollapsedWidget", bannerSafeArea->GetTransform(), {100.0f, -190.0f}, kWidgetSize, kTopLeft);
     engine::Image* widgetImage = AddImage(widget, WidgetArt(), Color::White(), true);
     widget->AddComponent<engine::Button>()->SetTargetGraphic(widgetImage);
     widget->AddComponent<UncollapseBehaviour>();
@@ -253,19 +534,37 @@ TarvixViewController* TarvixOverlayBuilder::Build(Transform& sdkObject) {
     Transform* panelTransform = panel->GetTransform();
 
     TarvixViewController::Screens screens;
-    screens.notConnected = Screen(panelTransform, kNotConnected, true);
-    screens.connectedNotPolygonChain = Screen(panelTransform, kNotPolygonChain, false);
-    screens.connectedNoNftSelected = Screen(panelTransform, kNoNftSelected, false);
-    screens.connectedNftSelected = Screen(panelTransform, kNftSelected, false);
-    screens.connectedHasNoNft = Screen(panelTransform, kHasNoNft, false);
+    // Above the panel, so a popup covers it.
+    GameObject* popupsContainer = Stretched("TarvixPopups", canvasTransform);
+    popupsContainer->SetActive(false);
+    AddImage(popupsContainer, std::nullopt, kBackdrop, true);
+    const Popups popups = BuildPopups(popupsContainer);
+
+    NftImagesView* gallery = nullptr;
+    PopupBaseBehaviour* confirm = popups.disconnectConfirmation;
+    screens.notConnected = Screen(panelTransform, kNotConnected, ScreenButtons::Connect, confirm);
+    screens.connectedNotPolygonChain = Screen(panelTransform, kNotPolygonChain, ScreenButtons::Disconnect, confirm);
+    screens.connectedNoNftSelected =
+        Screen(panelTransform, kNoNftSelected, ScreenButtons::ChooseNftAndDisconnect, confirm);
+    screens.connectedNftSelected = NftSelectedScreen(panelTransform, confirm);
+    screens.connectedHasNoNft = Screen(panelTransform, kHasNoNft, ScreenButtons::Disconnect, confirm);
+    static const engine::Sprite helpArt =
+        ButtonArt(Color::FromBytes(0x3A, 0x45, 0x70), Color::FromBytes(0x2C, 0x35, 0x5A), kHelpSize);
+    ButtonObject("BrowserHintButton", screens.notConnected->GetTransform(),
+                 {-kPanelSize.x * 0.5f + 70.0f, kPanelSize.y * 0.5f - 70.0f}, kHelpSize, helpArt, "?")
+        ->AddComponent<PopupOpenerBehaviour>()
+        ->SetPopupToOpen(popups.browserHint);
+    screens.nftsList = NftListScreen(panelTransform, gallery);
     for (GameObject* screen : {screens.connectedNotPolygonChain, screens.connectedNoNftSelected,
-                               screens.connectedNftSelected, screens.connectedHasNoNft}) {
+                               screens.connectedNftSelected, screens.connectedHasNoNft, screens.nftsList}) {
         screen->SetActive(false);
     }
     CloseButton(panelTransform);
 
     auto* viewController = overlay->AddComponent<TarvixViewController>();
     viewController->SetScreens(screens);
+    viewController->SetNftImagesView(gallery);
+    viewController->SetPopupsContainer(popupsContainer);
     viewController->SetRewardTemplate(RewardNoticeTemplate(canvasTransform));
     return viewController;
 }

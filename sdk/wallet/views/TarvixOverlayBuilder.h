@@ -7,9 +7,9 @@ namespace Tarvix {
 class TarvixViewController;
 
 // Builds the SDK's overlay below the SDK's object: a canvas above the game's with the collapsed
-// widget at the top-left corner, the panel with one screen per wallet state (hidden until the
-// widget is tapped), and the inactive template of the "tokens earned" notice. Returns the
-// panel's controller.
+// widget at the top-left corner, the panel with one screen per wallet state and the NFT list with
+// its gallery (hidden until the widget is tapped), and the inactive template of the "tokens
+// earned" notice. Returns the panel's controller.
 class TarvixOverlayBuilder {
 public:
     TarvixOverlayBuilder() = delete;

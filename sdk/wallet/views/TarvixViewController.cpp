@@ -6,9 +6,14 @@
 #include "sdk/core/TarvixController.h"
 #include "sdk/wallet/TarvixCallsController.h"
 #include "sdk/wallet/TarvixDataController.h"
+#include "sdk/wallet/views/CloseNftPanelBehaviour.h"
 #include "sdk/wallet/views/CollapseBehaviour.h"
 #include "sdk/wallet/views/ConnectWalletBehaviour.h"
 #include "sdk/wallet/views/DisconnectWalletBehaviour.h"
+#include "sdk/wallet/views/NftImageBehaviour.h"
+#include "sdk/wallet/views/NftImagesView.h"
+#include "sdk/wallet/views/NftSelectionPanelBehaviour.h"
+#include "sdk/wallet/views/PopupBaseBehaviour.h"
 #include "sdk/wallet/views/RewardBehaviour.h"
 #include "sdk/wallet/views/UncollapseBehaviour.h"
 
@@ -37,6 +42,11 @@ void TarvixViewController::Init() {
     if (_isInitialized) {
         return;
     }
+    if (_popupsContainer != nullptr) {
+        for (IPop* popup : _popupsContainer->GetComponentsInChildren<IPop>(true)) {
+            popup->Init();
+        }
+    }
     CollapseTarvixKelvoPanel();
     OpenPanel(_screens.notConnected);
     _unsubscribers.push_back(
@@ -54,6 +64,19 @@ void TarvixViewController::Init() {
     _unsubscribers.push_back(Attach(UncollapseBehaviour::UncollapseClicked, [this] { UnCollapseTarvixKelvoPanel(); }));
     _unsubscribers.push_back(Attach(ConnectWalletBehaviour::ConnectWalletCLicked, [] { ConnectClicked.Raise(); }));
     _unsubscribers.push_back(Attach(DisconnectWalletBehaviour::DisconnectWalletClicked, [] { DisconnectClicked.Raise(); }));
+    _unsubscribers.push_back(
+        Attach(NftSelectionPanelBehaviour::NftSelectionPanelClicked, [this] { OnNftSelectionPanelClicked(); }));
+    _unsubscribers.push_back(Attach(CloseNftPanelBehaviour::CloseNftPanelClicked, [this] { UnCollapseTarvixKelvoPanel(); }));
+    _unsubscribers.push_back(Attach(NftImageBehaviour::NftSelected, [](const std::shared_ptr<NftData>& nft) {
+        if (TarvixController* controller = TarvixController::Instance()) {
+            controller->OnNftSelected(nft);
+        }
+    }));
+    _unsubscribers.push_back(Attach(PopupBaseBehaviour::PopupOpened, [this](PopupBaseBehaviour*) { ShowPopupsContainer(true); }));
+    _unsubscribers.push_back(Attach(PopupBaseBehaviour::PopupClosed, [this](PopupBaseBehaviour*) { ShowPopupsContainer(false); }));
+    if (_nftImagesView != nullptr) {
+        _nftImagesView->Init();
+    }
     _isInitialized = true;
 }
 
@@ -62,13 +85,16 @@ void TarvixViewController::Dispose() {
         unsubscribe();
     }
     _unsubscribers.clear();
+    if (_nftImagesView != nullptr) {
+        _nftImagesView->Dispose();
+    }
     _isInitialized = false;
 }
 
 void TarvixViewController::OnDestroy() { Dispose(); }
 
-std::array<engine::GameObject*, 5> TarvixViewController::ScreenList() const {
-    return {_screens.notConnected, _screens.connectedNoNftSelected, _screens.connectedNotPolygonChain,
+std::array<engine::GameObject*, 6> TarvixViewController::ScreenList() const {
+    return {_screens.nftsList, _screens.notConnected, _screens.connectedNoNftSelected, _screens.connectedNotPolygonChain,
             _screens.connectedNftSelected, _screens.connectedHasNoNft};
 }
 
@@ -100,8 +126,23 @@ void TarvixViewController::UnCollapseTarvixKelvoPanel() {
     }
 }
 
+bool TarvixViewController::IsNftListOpen() const {
+    return _screens.nftsList != nullptr && _currentScreen == _screens.nftsList;
+}
+
+void TarvixViewController::OnNftSelectionPanelClicked() {
+    OpenPanel(_screens.nftsList);
+    TarvixDataController::OnNftSelectionPanelClicked();
+}
+
+void TarvixViewController::ShowPopupsContainer(bool shown) {
+    if (_popupsContainer != nullptr) {
+        _popupsContainer->SetActive(shown);
+    }
+}
+
 void TarvixViewController::OnWalletConnectedToPolygon() {
-    if (HasSelectedNft()) {
+    if (HasSelectedNft() && !IsNftListOpen()) {
         OpenPanel(_screens.connectedNftSelected);
     }
 }
@@ -109,6 +150,8 @@ void TarvixViewController::OnWalletConnectedToPolygon() {
 void TarvixViewController::OnWalletNftCountReceived(std::int32_t count) {
     if (count <= 0) {
         OpenPanel(_screens.connectedHasNoNft);
+    } else if (IsNftListOpen()) {
+        return;
     } else if (HasSelectedNft()) {
         OpenPanel(_screens.connectedNftSelected);
     } else {
@@ -132,7 +175,10 @@ void TarvixViewController::RemapReferences(const engine::CloneMap& copies) {
     _screens.connectedNotPolygonChain = copies.Remap(_screens.connectedNotPolygonChain);
     _screens.connectedNftSelected = copies.Remap(_screens.connectedNftSelected);
     _screens.connectedHasNoNft = copies.Remap(_screens.connectedHasNoNft);
+    _screens.nftsList = copies.Remap(_screens.nftsList);
     _rewardBehaviour = copies.Remap(_rewardBehaviour);
+    _nftImagesView = copies.Remap(_nftImagesView);
+    _popupsContainer = copies.Remap(_popupsContainer);
 }
 
 }  // namespace Tarvix

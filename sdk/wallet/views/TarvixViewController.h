@@ -14,12 +14,15 @@
 
 namespace Tarvix {
 
+class NftImagesView;
 class RewardBehaviour;
 
 // The overlay's controller, on the overlay object of the SDK's resource and the last of the SDK's
-// controllers. It picks the panel's screen from the wallet state, shows and hides the panel, shows
-// a "tokens earned" notice for each level reward, and turns the connect and disconnect buttons
-// into ConnectClicked and DisconnectClicked for the SDK root. The overlay starts collapsed with
+// controllers. It picks the panel's screen from the wallet state (an open NFT list stays open),
+// shows and hides the panel, initialises the popups and shows their container while one is open,
+// shows a "tokens earned" notice for each level reward, hands the gallery's selection to the
+// SDK's controller, and turns the connect and disconnect buttons into ConnectClicked and
+// DisconnectClicked for the SDK root. The overlay starts collapsed with
 // the not-connected screen selected. Main thread.
 class TarvixViewController : public engine::ComponentOf<TarvixViewController>, public IController, public IViewController {
 public:
@@ -30,6 +33,8 @@ public:
         engine::GameObject* connectedNotPolygonChain = nullptr;
         engine::GameObject* connectedNftSelected = nullptr;
         engine::GameObject* connectedHasNoNft = nullptr;
+        // The NFT list, which holds the gallery.
+        engine::GameObject* nftsList = nullptr;
     };
 
     static engine::Event<> ConnectClicked;
@@ -39,6 +44,9 @@ public:
     void SetScreens(const Screens& screens) { _screens = screens; }
     const Screens& GetScreens() const { return _screens; }
     void SetRewardTemplate(RewardBehaviour* rewardBehaviour) { _rewardBehaviour = rewardBehaviour; }
+    void SetNftImagesView(NftImagesView* nftImagesView) { _nftImagesView = nftImagesView; }
+    // Shown while a popup is open; holds the popups, which Init initialises.
+    void SetPopupsContainer(engine::GameObject* popupsContainer) { _popupsContainer = popupsContainer; }
 
     bool IsInitialized() const override { return _isInitialized; }
     void Init() override;
@@ -59,13 +67,18 @@ protected:
     void OnDestroy() override;
 
 private:
-    std::array<engine::GameObject*, 5> ScreenList() const;
+    std::array<engine::GameObject*, 6> ScreenList() const;
+    bool IsNftListOpen() const;
+    void OnNftSelectionPanelClicked();
+    void ShowPopupsContainer(bool shown);
     void OnWalletConnectedToPolygon();
     void OnWalletNftCountReceived(std::int32_t count);
     void OnRewardsForLevelReceived(const std::string& earned);
 
     Screens _screens;
     RewardBehaviour* _rewardBehaviour = nullptr;
+    NftImagesView* _nftImagesView = nullptr;
+    engine::GameObject* _popupsContainer = nullptr;
     engine::GameObject* _currentScreen = nullptr;
     bool _isInitialized = false;
     // Each detaches one handler attached by Init.

@@ -20,7 +20,7 @@ std::vector<std::string> OverlayParts::ActiveScreens() const {
     std::vector<std::string> active;
     for (const engine::GameObject* screen :
          {screens.notConnected, screens.connectedNoNftSelected, screens.connectedNotPolygonChain,
-          screens.connectedNftSelected, screens.connectedHasNoNft}) {
+          screens.connectedNftSelected, screens.connectedHasNoNft, screens.nftsList}) {
         if (screen->ActiveSelf()) {
             active.push_back(screen->Name());
         }

@@ -6,6 +6,7 @@
 #include "sdk/core/TarvixController.h"
 #include "sdk/wallet/views/ConnectWalletBehaviour.h"
 #include "sdk/wallet/views/DisconnectWalletBehaviour.h"
+#include "sdk/wallet/views/PopupOpenerBehaviour.h"
 #include "tests/sdk/views/OverlayFixture.h"
 #include "tests/sdk/walletflow/WalletFlowFixture.h"
 
@@ -47,7 +48,8 @@ TEST_F(TarvixOverlayWalletFlowTest, ConnectOpensTheLinkOnceDisconnectEndsTheSess
         << "the wallet holds no NFT of the game";
 
     const engine::GameObject& screen = *overlay->viewController->CurrentScreen();
-    OverlayParts::Tap(OverlayParts::ButtonOf<Tarvix::DisconnectWalletBehaviour>(screen));
+    OverlayParts::Tap(OverlayParts::ButtonOf<Tarvix::PopupOpenerBehaviour>(screen));
+    OverlayParts::Tap(OverlayParts::ButtonOf<Tarvix::DisconnectWalletBehaviour>(*overlay->sdkObject));
     ASSERT_TRUE(RunUntilRaised(std::string("disconnected ") + Account));
     EXPECT_FALSE(Tarvix::TarvixController::IsConnected());
     EXPECT_EQ(overlay->ActiveScreens(), Strings{"NotConnected"});

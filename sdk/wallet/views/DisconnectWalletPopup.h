@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/ComponentOf.h"
+#include "engine/core/Event.h"
+#include "sdk/wallet/views/PopupBaseBehaviour.h"
+
+namespace Tarvix {
+
+// Asks before disconnecting: its disconnect button both disconnects and closes it.
+class DisconnectWalletPopup : public engine::ComponentOf<DisconnectWalletPopup, PopupBaseBehaviour> {
+public:
+    void Init() override;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    engine::EventHandle _disconnectSubscription = 0;
+};
+
+}  // namespace Tarvix

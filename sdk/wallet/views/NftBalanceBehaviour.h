@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/ComponentOf.h"
+#include "engine/core/Event.h"
+
+namespace Tarvix {
+
+// The selected NFT's token balance in the text on its own object: the current selection's at
+// creation, each newly selected NFT's, and the balance each level reward reports. A disconnection
+// leaves the last balance shown. Main thread.
+class NftBalanceBehaviour : public engine::ComponentOf<NftBalanceBehaviour> {
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void UpdateNftZOTBalance(const std::string& balance);
+
+    engine::EventHandle _nftSelectedSubscription = 0;
+    engine::EventHandle _rewardsSubscription = 0;
+};
+
+}  // namespace Tarvix
