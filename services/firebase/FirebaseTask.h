@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "services/firebase/FirebaseMainThread.h"
+#include "services/firebase/FirebaseWorker.h"
 
 namespace services {
 
 // The outcome of an asynchronous Firebase call, with continuations. A continuation added with
-// ContinueWith runs on the thread that completes the task (a Firebase worker thread), or at once
-// on the caller's thread when the task is already complete; one added with
+// ContinueWith runs on the thread that completes the task (a Firebase worker thread), or, when the
+// task is already complete, on the shared Firebase worker, so it never runs on the caller's (main)
+// thread; one added with
 // ContinueWithOnMainThread runs from the Firebase main-thread pump (see FirebaseMainThread).
 // Continuations run in the order they were added, outside the task's lock.
 template <typename T = void>
@@ -52,7 +54,8 @@ public:
                 return;
             }
         }
-        continuation(*this);
+        FirebaseWorker::Shared().Queue(
+            [continuation = std::move(continuation), task = *this](std::stop_token) { continuation(task); });
     }
 
     void ContinueWithOnMainThread(Continuation continuation) const {
