@@ -41,11 +41,7 @@ EmbeddedWorld::EmbeddedWorld(const std::filesystem::path& dataDirectory, bool he
     devworld::DemoNfts::Seed(_chain->Contract(), *_nftHost, std::chrono::system_clock::now(),
                              walletAccount);
     _chain->Start();
-    std::string rpcUrls;
-    for (const std::string& url : _chain->EndpointUrls()) {
-        rpcUrls += (rpcUrls.empty() ? "" : ",") + url;
-    }
-    engine::Settings::Set("evm.rpc_urls", rpcUrls);
+    engine::Settings::Set("evm.rpc_urls", _chain->EndpointUrlList());
     for (const std::string& nftId : devworld::DemoNfts::TokenIds()) {
         _platform->SeedNft({nftId, "10", std::chrono::hours(1)});
     }

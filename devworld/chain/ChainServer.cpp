@@ -163,6 +163,14 @@ std::vector<std::string> ChainServer::EndpointUrls() const {
     return urls;
 }
 
+std::string ChainServer::EndpointUrlList() const {
+    std::string list;
+    for (const std::string& url : EndpointUrls()) {
+        list += (list.empty() ? "" : ",") + url;
+    }
+    return list;
+}
+
 const std::string& ChainServer::ContractAddress() const { return _impl->options.contractAddress; }
 
 AssociationContract& ChainServer::Contract() { return _impl->contract; }

@@ -37,6 +37,8 @@ public:
     std::uint16_t Port() const;
     // "http://127.0.0.1:<port>/rpc/<n>" for each endpoint, in order: what evm.rpc_urls holds.
     std::vector<std::string> EndpointUrls() const;
+    // The endpoint URLs joined by commas, as the evm.rpc_urls setting takes them.
+    std::string EndpointUrlList() const;
     const std::string& ContractAddress() const;
     AssociationContract& Contract();
 

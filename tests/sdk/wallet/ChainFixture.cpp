@@ -18,9 +18,7 @@ void ChainFixture::SetUp() {
     host = std::make_unique<devworld::NftHost>(hostOptions);
     host->Start();
 
-    std::string rpcUrls;
-    for (const auto& url : chain.EndpointUrls()) rpcUrls += (rpcUrls.empty() ? "" : ",") + url;
-    engine::Settings::Set("evm.rpc_urls", rpcUrls);
+    engine::Settings::Set("evm.rpc_urls", chain.EndpointUrlList());
     engine::Settings::Set("evm.contract_address", chain.ContractAddress());
     engine::Settings::Set("evm.timeout_seconds", std::to_string(CallTimeoutSeconds));
     Tarvix::TKLogger::EnableVerboseLogging();

@@ -20,9 +20,7 @@ void WalletDataFixture::SetUp() {
     hostOptions.dataDirectory = hostData.Path();
     host = std::make_unique<devworld::NftHost>(hostOptions);
     host->Start();
-    std::string rpcUrls;
-    for (const auto& url : chain.EndpointUrls()) rpcUrls += (rpcUrls.empty() ? "" : ",") + url;
-    engine::Settings::Set("evm.rpc_urls", rpcUrls);
+    engine::Settings::Set("evm.rpc_urls", chain.EndpointUrlList());
     engine::Settings::Set("evm.contract_address", chain.ContractAddress());
 
     const auto onMainThread = [this] {

@@ -15,11 +15,7 @@ using Tarvix::TarvixController;
 void WalletFlowFixture::SetUp() {
     SdkStartupFixture::SetUp();
     chain.Start();
-    std::string rpcUrls;
-    for (const std::string& url : chain.EndpointUrls()) {
-        rpcUrls += (rpcUrls.empty() ? "" : ",") + url;
-    }
-    engine::Settings::Set("evm.rpc_urls", rpcUrls);
+    engine::Settings::Set("evm.rpc_urls", chain.EndpointUrlList());
     // The phone hands every "wc" link to the wallet app, if one is installed.
     engine::Application::RegisterUrlHandler("wc", [this](const std::string& url) {
         ++linksOpened;
