@@ -26,9 +26,11 @@ struct LogState {
     }
 };
 
+// Never destroyed: background threads (a socket reconnecting, a server stopping) may still log
+// while the process exits and other statics are being torn down.
 LogState& State() {
-    static LogState state;
-    return state;
+    static LogState* const state = new LogState;
+    return *state;
 }
 
 spdlog::level::level_enum ToSpdlog(LogLevel level) {
