@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include "engine/core/Mathf.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -21,6 +22,8 @@ void Image::Draw(Renderer& renderer, const DrawContext& context) {
     }
     TextureDrawOptions options;
     options.tint = color;
+    // Turned about its centre as a world sprite is, so a spinning icon spins.
+    options.rotationDegrees = -GetTransform()->EulerAngles().z;
     if (fill < 1.0f) {
         options.source = Rect{0.0f, 0.0f, _sprite->source.width * fill, _sprite->source.height};
     }

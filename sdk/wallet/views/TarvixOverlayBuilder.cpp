@@ -1,6 +1,8 @@
 #include "sdk/wallet/views/TarvixOverlayBuilder.h"
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -17,12 +19,16 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "sdk/core/TKLogger.h"
 #include "sdk/wallet/views/CloseNftPanelBehaviour.h"
 #include "sdk/wallet/views/CollapseBehaviour.h"
 #include "sdk/wallet/views/ConnectWalletBehaviour.h"
+#include "sdk/wallet/views/CustomUIEvent.h"
 #include "sdk/wallet/views/DisconnectWalletBehaviour.h"
 #include "sdk/wallet/views/DisconnectWalletPopup.h"
+#include "sdk/wallet/views/DraggableRectTransform.h"
 #include "sdk/wallet/views/ErrorPopup.h"
+#include "sdk/wallet/views/InfiniteRotateBehaviour.h"
 #include "sdk/wallet/views/MoveForBannerBehaviour.h"
 #include "sdk/wallet/views/NftBalanceBehaviour.h"
 #include "sdk/wallet/views/NftImageBehaviour.h"
@@ -36,8 +42,11 @@
 #include "sdk/wallet/views/SendToUrlBehaviour.h"
 #include "sdk/wallet/views/RewardBehaviour.h"
 #include "sdk/wallet/views/TarvixCollapsedWidget.h"
+#include "sdk/wallet/views/TarvixTopSideWidget.h"
 #include "sdk/wallet/views/TarvixViewController.h"
 #include "sdk/wallet/views/UncollapseBehaviour.h"
+#include "sdk/wallet/views/WalletAddressTextBehaviours.h"
+#include "sdk/wallet/views/WalletStateVisibilityBehaviours.h"
 
 namespace Tarvix {
 
@@ -64,6 +73,11 @@ constexpr Vector2 kPictureSize{200.0f, 200.0f};
 constexpr int kGalleryColumns = 3;
 constexpr Vector2 kPopupSize{800.0f, 560.0f};
 constexpr Vector2 kHelpSize{88.0f, 88.0f};
+constexpr Vector2 kTopBarSize{520.0f, 84.0f};
+constexpr Vector2 kAddressSize{720.0f, 52.0f};
+constexpr Vector2 kSpinnerSize{84.0f, 84.0f};
+// A calm turn, once every 1.2 seconds.
+constexpr float kSpinnerDegreesPerSecond = 300.0f;
 
 constexpr Color kInk = Color::FromBytes(0x15, 0x1B, 0x2E);
 constexpr Color kPanelTop = Color::FromBytes(0x26, 0x30, 0x52);
@@ -77,6 +91,7 @@ constexpr Color kTitle = Color::FromBytes(0xFF, 0xFF, 0xFF);
 constexpr Color kBody = Color::FromBytes(0xC9, 0xD1, 0xF0);
 constexpr Color kBackdrop = Color::FromBytes(0x08, 0x0B, 0x16, 0x99);
 constexpr Color kGold = Color::FromBytes(0xFF, 0xD3, 0x5C);
+constexpr Color kConnected = Color::FromBytes(0x3D, 0xD6, 0x8C);
 
 // The object name of one screen of the panel and what it says.
 struct ScreenText {
@@ -270,14 +285,52 @@ void AddScreenButtons(Transform* parent, ScreenButtons buttons, PopupBaseBehavio
     }
 }
 
-// One screen of the panel, filling it: its title, its explanation and its buttons.
-GameObject* Screen(Transform* panel, const ScreenText& text, ScreenButtons buttons,
+engine::Sprite AddressPillArt() {
+    static const engine::Sprite sprite = [] {
+        auto texture = TexturePainter::NewTexture(static_cast<int>(kAddressSize.x), static_cast<int>(kAddressSize.y));
+        TexturePainter painter(*texture);
+        painter.FillRoundedRect(Rect{0, 0, kAddressSize.x, kAddressSize.y}, kAddressSize.y * 0.5f,
+                                Color{kInk.r, kInk.g, kInk.b, 0.8f});
+        painter.FillCircle({kAddressSize.y * 0.5f, kAddressSize.y * 0.5f}, 9, kConnected);
+        return SpriteOf(texture);
+    }();
+    return sprite;
+}
+
+// Which connections the address line under a screen's title follows.
+enum class AddressLine { None, AnyChain, PolygonOnly };
+
+// The connected wallet's address under the title; it keeps the last address after a
+// disconnection, while the screens switch.
+void AddAddressLine(Transform* screen, AddressLine line) {
+    if (line == AddressLine::None) {
+        return;
+    }
+    GameObject* pill = RectObject("WalletAddress", screen, {0.0f, 128.0f}, kAddressSize);
+    AddImage(pill, AddressPillArt(), Color::White(), false);
+    // Clear of the dot at the pill's left end.
+    engine::Text* address = Label("Address", pill->GetTransform(), {20.0f, 1.0f},
+                                  {kAddressSize.x - 60.0f, kAddressSize.y}, 24.0f, kBody, false,
+                                  engine::Text::VerticalAlign::Middle);
+    if (line == AddressLine::AnyChain) {
+        pill->AddComponent<ConnectedWalletTextBehaviour>()->SetConnectedWalletAddressText(address);
+    } else {
+        address->GetGameObject()->AddComponent<WalletAddressBehaviour>();
+    }
+}
+
+// One screen of the panel, filling it: its title, the wallet's address on connected screens, its
+// explanation and its buttons.
+GameObject* Screen(Transform* panel, const ScreenText& text, ScreenButtons buttons, AddressLine addressLine,
                    PopupBaseBehaviour* disconnectConfirmation) {
     GameObject* screen = Stretched(text.name, panel);
     Transform* parent = screen->GetTransform();
     Label("Title", parent, {0.0f, 200.0f}, {760.0f, 80.0f}, 56.0f, kTitle, true, engine::Text::VerticalAlign::Middle)
         ->SetText(text.title);
-    Label("Explanation", parent, {0.0f, 15.0f}, {700.0f, 220.0f}, 40.0f, kBody, false, engine::Text::VerticalAlign::Top)
+    AddAddressLine(parent, addressLine);
+    const float explanationY = addressLine == AddressLine::None ? 15.0f : -20.0f;
+    Label("Explanation", parent, {0.0f, explanationY}, {700.0f, 200.0f}, 40.0f, kBody, false,
+          engine::Text::VerticalAlign::Top)
         ->SetText(text.explanation);
     AddScreenButtons(parent, buttons, disconnectConfirmation);
     return screen;
@@ -292,6 +345,35 @@ engine::Sprite PlaceholderPictureArt() {
         painter.FillRoundedRect(Rect{0, 0, kPictureSize.x, kPictureSize.y}, 24, kInk);
         painter.FillCircle({kPictureSize.x * 0.5f, 78}, 38, kPanelEdge);
         painter.FillEllipse({kPictureSize.x * 0.5f, 176}, {66, 50}, kPanelEdge);
+        return SpriteOf(texture);
+    }();
+    return sprite;
+}
+
+// Where the picture will be: an empty card the loading wheel turns on.
+engine::Sprite LoadingCardArt() {
+    static const engine::Sprite sprite = [] {
+        auto texture = TexturePainter::NewTexture(static_cast<int>(kPictureSize.x), static_cast<int>(kPictureSize.y));
+        TexturePainter painter(*texture);
+        painter.FillRoundedRect(Rect{0, 0, kPictureSize.x, kPictureSize.y}, 24, kPanelTop);
+        return SpriteOf(texture);
+    }();
+    return sprite;
+}
+
+// Dots on a ring, fading round it: turned, it reads as a loading wheel.
+engine::Sprite SpinnerArt() {
+    static const engine::Sprite sprite = [] {
+        auto texture = TexturePainter::NewTexture(static_cast<int>(kSpinnerSize.x), static_cast<int>(kSpinnerSize.y));
+        TexturePainter painter(*texture);
+        constexpr int dots = 10;
+        const Vector2 centre{kSpinnerSize.x * 0.5f, kSpinnerSize.y * 0.5f};
+        for (int dot = 0; dot < dots; ++dot) {
+            const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(dot) / dots;
+            const Vector2 at{centre.x + 32.0f * std::sin(angle), centre.y - 32.0f * std::cos(angle)};
+            const float strength = 0.2f + 0.8f * static_cast<float>(dot) / (dots - 1);
+            painter.FillCircle(at, 4.0f + 3.0f * strength, Color{kTitle.r, kTitle.g, kTitle.b, strength});
+        }
         return SpriteOf(texture);
     }();
     return sprite;
@@ -332,17 +414,18 @@ GameObject* NftSelectedScreen(Transform* panel, PopupBaseBehaviour* disconnectCo
     Transform* parent = screen->GetTransform();
     Label("Title", parent, {0.0f, 200.0f}, {760.0f, 80.0f}, 56.0f, kTitle, true, engine::Text::VerticalAlign::Middle)
         ->SetText(kNftSelected.title);
-    GameObject* picture = RectObject("ProfilePicture", parent, {-240.0f, 10.0f}, kPictureSize);
+    AddAddressLine(parent, AddressLine::PolygonOnly);
+    GameObject* picture = RectObject("ProfilePicture", parent, {-240.0f, -5.0f}, kPictureSize);
     AddImage(picture, PlaceholderPictureArt(), Color::White(), false);
     picture->AddComponent<ProfilePictureBehaviour>()->SetDefaultProfilePicture(PlaceholderPictureArt());
 
     constexpr float x = 130.0f;
-    constexpr Vector2 line{440.0f, 56.0f};
-    engine::Text* windowTitle = LeftLabel("RemainingTitle", parent, {x, 85.0f}, line, 36.0f, kBody, false);
+    constexpr Vector2 line{440.0f, 52.0f};
+    engine::Text* windowTitle = LeftLabel("RemainingTitle", parent, {x, 68.0f}, line, 36.0f, kBody, false);
     windowTitle->SetText("Rewarding window");
-    engine::Text* window = LeftLabel("RemainingWindow", parent, {x, 35.0f}, line, 46.0f, kTitle, true);
-    LeftLabel("BalanceTitle", parent, {x, -20.0f}, line, 36.0f, kBody, false)->SetText("Balance");
-    engine::Text* balance = LeftLabel("NftBalance", parent, {x, -70.0f}, line, 46.0f, kGold, true);
+    engine::Text* window = LeftLabel("RemainingWindow", parent, {x, 22.0f}, line, 46.0f, kTitle, true);
+    LeftLabel("BalanceTitle", parent, {x, -32.0f}, line, 36.0f, kBody, false)->SetText("Balance");
+    engine::Text* balance = LeftLabel("NftBalance", parent, {x, -78.0f}, line, 46.0f, kGold, true);
     balance->GetGameObject()->AddComponent<NftBalanceBehaviour>();
     screen->AddComponent<SelectedNftUpdater>()->SetParts(windowTitle, window, balance);
     AddScreenButtons(parent, ScreenButtons::ChooseNftAndDisconnect, disconnectConfirmation);
@@ -360,7 +443,10 @@ NftImageBehaviour* GalleryItemTemplate(Transform* content) {
 
     GameObject* loading = Stretched("Loading", parent);
     GameObject* loadingPicture = RectObject("LoadingPicture", loading->GetTransform(), {0.0f, 35.0f}, kPictureSize);
-    AddImage(loadingPicture, PlaceholderPictureArt(), Color{1.0f, 1.0f, 1.0f, 0.45f}, false);
+    AddImage(loadingPicture, LoadingCardArt(), Color::White(), false);
+    GameObject* spinner = RectObject("Spinner", loadingPicture->GetTransform(), {0.0f, 0.0f}, kSpinnerSize);
+    AddImage(spinner, SpinnerArt(), Color::White(), false);
+    spinner->AddComponent<InfiniteRotateBehaviour>()->SetRotationSpeed(kSpinnerDegreesPerSecond);
     Label("LoadingText", loading->GetTransform(), {0.0f, -110.0f}, {220.0f, 50.0f}, 34.0f, kBody, false,
           engine::Text::VerticalAlign::Middle)
         ->SetText("Loading...");
@@ -420,8 +506,22 @@ GameObject* CloseButton(Transform* panel) {
     return close;
 }
 
+// The notice's duration, a setting; a value that is not a positive number of seconds is
+// reported and the default is used instead.
+float RewardNoticeSeconds() {
+    const double seconds = engine::Settings::GetDouble(TarvixOverlayBuilder::RewardNoticeSecondsSetting,
+                                                       TarvixOverlayBuilder::DefaultRewardNoticeSeconds);
+    if (!std::isfinite(seconds) || seconds <= 0.0) {
+        TKLogger::LogError(std::string(TarvixOverlayBuilder::RewardNoticeSecondsSetting) +
+                           " must be a positive number of seconds; using " +
+                           std::to_string(TarvixOverlayBuilder::DefaultRewardNoticeSeconds));
+        return TarvixOverlayBuilder::DefaultRewardNoticeSeconds;
+    }
+    return static_cast<float>(seconds);
+}
+
 RewardBehaviour* RewardNoticeTemplate(Transform* canvas) {
-    GameObject* notice = RectObject("RewardNotice", canvas, {0.0f, 520.0f}, kNoticeSize);
+    GameObject* notice = RectObject("RewardNotice", canvas, {0.0f, 560.0f}, kNoticeSize);
     notice->SetActive(false);
     AddImage(notice, NoticeArt(), Color::White(), false);
     auto* group = notice->AddComponent<engine::CanvasGroup>();
@@ -429,7 +529,7 @@ RewardBehaviour* RewardNoticeTemplate(Transform* canvas) {
     engine::Text* amount = Label("RewardAmount", notice->GetTransform(), {0.0f, 2.0f}, kNoticeSize, 48.0f, kGold, true,
                                  engine::Text::VerticalAlign::Middle);
     auto* reward = notice->AddComponent<RewardBehaviour>();
-    reward->SetParts(amount, group, TarvixOverlayBuilder::RewardNoticeSeconds);
+    reward->SetParts(amount, group, RewardNoticeSeconds());
     return reward;
 }
 
@@ -505,6 +605,72 @@ Popups BuildPopups(GameObject* container) {
     return {disconnectPopup, browserPopup};
 }
 
+// The collapsed widget: a badge that opens the panel, with a dot while a wallet is connected on
+// Polygon; the player can drag it out of the way.
+void CollapsedWidget(Transform* parent) {
+    GameObject* widget = RectObject("TarvixCollapsedWidget", parent, {100.0f, -190.0f}, kWidgetSize, kTopLeft);
+    engine::Image* widgetImage = AddImage(widget, WidgetArt(), Color::White(), true);
+    widget->AddComponent<engine::Button>()->SetTargetGraphic(widgetImage);
+    widget->AddComponent<UncollapseBehaviour>();
+    widget->AddComponent<TarvixCollapsedWidget>();
+    widget->AddComponent<CustomUIEvent>()->SetEvent(TarvixOverlayBuilder::OverlayOpenedEvent,
+                                                    {{"source", "collapsed_widget"}});
+    widget->AddComponent<DraggableRectTransform>()->SetToggleButtonRectTransform(
+        widget->GetComponent<engine::RectTransform>());
+    static const engine::Sprite dotArt = [] {
+        auto texture = TexturePainter::NewTexture(32, 32);
+        TexturePainter painter(*texture);
+        painter.FillCircle({16, 16}, 15, kTitle);
+        painter.FillCircle({16, 16}, 11, kConnected);
+        return SpriteOf(texture);
+    }();
+    GameObject* dot = RectObject("ConnectedDot", widget->GetTransform(), {44.0f, 44.0f}, {32.0f, 32.0f});
+    AddImage(dot, dotArt, Color::White(), false);
+    dot->AddComponent<ActivateUponWalletConnect>();
+}
+
+engine::Sprite TopBarArt() {
+    static const engine::Sprite sprite = [] {
+        auto texture = TexturePainter::NewTexture(static_cast<int>(kTopBarSize.x), static_cast<int>(kTopBarSize.y));
+        TexturePainter painter(*texture);
+        const Rect bar{4, 4, kTopBarSize.x - 8, kTopBarSize.y - 8};
+        const float radius = bar.height * 0.5f;
+        painter.FillRoundedRect(bar, radius,
+                                engine::Paint::Linear({0, 0}, kPanelTop, {0, kTopBarSize.y}, kPanelBottom));
+        painter.StrokeRoundedRect(bar, radius, 3, kPanelEdge);
+        // The SDK's badge at the left end, a coin at the right end by the balance.
+        painter.FillCircle({radius + 4, radius + 4}, radius - 12,
+                           engine::Paint::Linear({0, 0}, kAccent, {0, kTopBarSize.y}, kAccentDark));
+        const Vector2 coin{kTopBarSize.x - radius - 4, radius + 4};
+        painter.FillCircle(coin, 15, kGold);
+        painter.StrokeEllipse(coin, {9, 9}, 3, Color::FromBytes(0xC9, 0x98, 0x1E));
+        return SpriteOf(texture);
+    }();
+    return sprite;
+}
+
+// The top-side widget, hidden until the game switches it on: a slim bar near the top centre,
+// below the game's own top bar, with the SDK's name and the selected NFT's balance, or a hint to
+// choose one.
+TarvixTopSideWidget* TopSideWidget(Transform* canvas) {
+    GameObject* bar = RectObject("TarvixTopSideWidget", canvas, {0.0f, -262.0f}, kTopBarSize, {0.5f, 1.0f});
+    bar->SetActive(false);
+    AddImage(bar, TopBarArt(), Color::White(), false);
+    Transform* parent = bar->GetTransform();
+    LeftLabel("Name", parent, {-100.0f, 1.0f}, {140.0f, kTopBarSize.y}, 34.0f, kTitle, true)->SetText("Tarvix");
+    engine::Text* balance = Label("NftBalance", parent, {60.0f, 1.0f}, {260.0f, kTopBarSize.y}, 36.0f, kGold, true,
+                                  engine::Text::VerticalAlign::Middle);
+    balance->SetAlignment(engine::TextAlign::Right);
+    balance->GetGameObject()->AddComponent<NftBalanceBehaviour>();
+    balance->GetGameObject()->AddComponent<ActivateUponNftSelection>();
+    engine::Text* hint = Label("ChooseNftHint", parent, {60.0f, 1.0f}, {260.0f, kTopBarSize.y}, 28.0f, kBody, false,
+                               engine::Text::VerticalAlign::Middle);
+    hint->SetAlignment(engine::TextAlign::Right);
+    hint->SetText("Choose an NFT");
+    hint->GetGameObject()->AddComponent<DeactivateUponNftSelection>();
+    return bar->AddComponent<TarvixTopSideWidget>();
+}
+
 }  // namespace
 
 TarvixViewController* TarvixOverlayBuilder::Build(Transform& sdkObject) {
@@ -518,12 +684,8 @@ TarvixViewController* TarvixOverlayBuilder::Build(Transform& sdkObject) {
     // Holds what moves out of the way of the game's banner.
     GameObject* bannerSafeArea = Stretched("BannerSafeArea", canvasTransform);
     bannerSafeArea->AddComponent<MoveForBannerBehaviour>();
-    GameObject* widget =
-        RectObject("TarvixCollapsedWidget", bannerSafeArea->GetTransform(), {100.0f, -190.0f}, kWidgetSize, kTopLeft);
-    engine::Image* widgetImage = AddImage(widget, WidgetArt(), Color::White(), true);
-    widget->AddComponent<engine::Button>()->SetTargetGraphic(widgetImage);
-    widget->AddComponent<UncollapseBehaviour>();
-    widget->AddComponent<TarvixCollapsedWidget>();
+    CollapsedWidget(bannerSafeArea->GetTransform());
+    TarvixTopSideWidget* topSideWidget = TopSideWidget(canvasTransform);
 
     // The backdrop takes the taps around the panel, so the game below does not get them.
     GameObject* overlay = Stretched("TarvixOverlay", canvasTransform);
@@ -542,12 +704,14 @@ TarvixViewController* TarvixOverlayBuilder::Build(Transform& sdkObject) {
 
     NftImagesView* gallery = nullptr;
     PopupBaseBehaviour* confirm = popups.disconnectConfirmation;
-    screens.notConnected = Screen(panelTransform, kNotConnected, ScreenButtons::Connect, confirm);
-    screens.connectedNotPolygonChain = Screen(panelTransform, kNotPolygonChain, ScreenButtons::Disconnect, confirm);
-    screens.connectedNoNftSelected =
-        Screen(panelTransform, kNoNftSelected, ScreenButtons::ChooseNftAndDisconnect, confirm);
+    screens.notConnected = Screen(panelTransform, kNotConnected, ScreenButtons::Connect, AddressLine::None, confirm);
+    screens.connectedNotPolygonChain =
+        Screen(panelTransform, kNotPolygonChain, ScreenButtons::Disconnect, AddressLine::AnyChain, confirm);
+    screens.connectedNoNftSelected = Screen(panelTransform, kNoNftSelected, ScreenButtons::ChooseNftAndDisconnect,
+                                            AddressLine::AnyChain, confirm);
     screens.connectedNftSelected = NftSelectedScreen(panelTransform, confirm);
-    screens.connectedHasNoNft = Screen(panelTransform, kHasNoNft, ScreenButtons::Disconnect, confirm);
+    screens.connectedHasNoNft =
+        Screen(panelTransform, kHasNoNft, ScreenButtons::Disconnect, AddressLine::AnyChain, confirm);
     static const engine::Sprite helpArt =
         ButtonArt(Color::FromBytes(0x3A, 0x45, 0x70), Color::FromBytes(0x2C, 0x35, 0x5A), kHelpSize);
     ButtonObject("BrowserHintButton", screens.notConnected->GetTransform(),
@@ -565,6 +729,7 @@ TarvixViewController* TarvixOverlayBuilder::Build(Transform& sdkObject) {
     viewController->SetScreens(screens);
     viewController->SetNftImagesView(gallery);
     viewController->SetPopupsContainer(popupsContainer);
+    viewController->SetTopSideWidget(topSideWidget);
     viewController->SetRewardTemplate(RewardNoticeTemplate(canvasTransform));
     return viewController;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/CloneMap.h"
 #include "sdk/core/TarvixController.h"
+#include "sdk/core/TarvixWidget.h"
 #include "sdk/wallet/TarvixCallsController.h"
 #include "sdk/wallet/TarvixDataController.h"
 #include "sdk/wallet/views/CloseNftPanelBehaviour.h"
@@ -74,6 +75,8 @@ void TarvixViewController::Init() {
     }));
     _unsubscribers.push_back(Attach(PopupBaseBehaviour::PopupOpened, [this](PopupBaseBehaviour*) { ShowPopupsContainer(true); }));
     _unsubscribers.push_back(Attach(PopupBaseBehaviour::PopupClosed, [this](PopupBaseBehaviour*) { ShowPopupsContainer(false); }));
+    _unsubscribers.push_back(
+        Attach(TarvixWidget::ChangeTopSideWidgetStatus, [this](bool shown) { OnChangeTopSideWidgetStatus(shown); }));
     if (_nftImagesView != nullptr) {
         _nftImagesView->Init();
     }
@@ -169,6 +172,18 @@ void TarvixViewController::OnRewardsForLevelReceived(const std::string& earned) 
     notice->GetComponent<RewardBehaviour>()->Init(earned);
 }
 
+void TarvixViewController::OnChangeTopSideWidgetStatus(bool shown) {
+    TarvixTopSideWidget* widget = _topSideWidget.Get();
+    if (widget == nullptr) {
+        return;
+    }
+    if (shown) {
+        widget->Open();
+    } else {
+        widget->Close();
+    }
+}
+
 void TarvixViewController::RemapReferences(const engine::CloneMap& copies) {
     _screens.notConnected = copies.Remap(_screens.notConnected);
     _screens.connectedNoNftSelected = copies.Remap(_screens.connectedNoNftSelected);
@@ -179,6 +194,7 @@ void TarvixViewController::RemapReferences(const engine::CloneMap& copies) {
     _rewardBehaviour = copies.Remap(_rewardBehaviour);
     _nftImagesView = copies.Remap(_nftImagesView);
     _popupsContainer = copies.Remap(_popupsContainer);
+    _topSideWidget = copies.Remap(_topSideWidget.Get());
 }
 
 }  // namespace Tarvix

@@ -9,8 +9,10 @@
 #include "engine/core/ComponentOf.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/WeakRef.h"
 #include "sdk/core/IController.h"
 #include "sdk/core/IViewController.h"
+#include "sdk/wallet/views/TarvixTopSideWidget.h"
 
 namespace Tarvix {
 
@@ -20,10 +22,10 @@ class RewardBehaviour;
 // The overlay's controller, on the overlay object of the SDK's resource and the last of the SDK's
 // controllers. It picks the panel's screen from the wallet state (an open NFT list stays open),
 // shows and hides the panel, initialises the popups and shows their container while one is open,
-// shows a "tokens earned" notice for each level reward, hands the gallery's selection to the
-// SDK's controller, and turns the connect and disconnect buttons into ConnectClicked and
-// DisconnectClicked for the SDK root. The overlay starts collapsed with
-// the not-connected screen selected. Main thread.
+// shows a "tokens earned" notice for each level reward, shows and hides the top-side widget when
+// the game asks, hands the gallery's selection to the SDK's controller, and turns the connect and
+// disconnect buttons into ConnectClicked and DisconnectClicked for the SDK root. The overlay
+// starts collapsed with the not-connected screen selected. Main thread.
 class TarvixViewController : public engine::ComponentOf<TarvixViewController>, public IController, public IViewController {
 public:
     // The panel's screens, each on its own object with a name of its own.
@@ -47,6 +49,7 @@ public:
     void SetNftImagesView(NftImagesView* nftImagesView) { _nftImagesView = nftImagesView; }
     // Shown while a popup is open; holds the popups, which Init initialises.
     void SetPopupsContainer(engine::GameObject* popupsContainer) { _popupsContainer = popupsContainer; }
+    void SetTopSideWidget(TarvixTopSideWidget* topSideWidget) { _topSideWidget = topSideWidget; }
 
     bool IsInitialized() const override { return _isInitialized; }
     void Init() override;
@@ -74,11 +77,14 @@ private:
     void OnWalletConnectedToPolygon();
     void OnWalletNftCountReceived(std::int32_t count);
     void OnRewardsForLevelReceived(const std::string& earned);
+    void OnChangeTopSideWidgetStatus(bool shown);
 
     Screens _screens;
     RewardBehaviour* _rewardBehaviour = nullptr;
     NftImagesView* _nftImagesView = nullptr;
     engine::GameObject* _popupsContainer = nullptr;
+    // The widget removes itself when the SDK is switched off remotely.
+    engine::WeakRef<TarvixTopSideWidget> _topSideWidget;
     engine::GameObject* _currentScreen = nullptr;
     bool _isInitialized = false;
     // Each detaches one handler attached by Init.
