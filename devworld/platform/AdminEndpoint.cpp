@@ -12,6 +12,30 @@ using nlohmann::json;
 // Event texts come from clients and need not be valid UTF-8; the listing must still be JSON.
 std::string Dump(const json& value) { return value.dump(2, ' ', false, json::error_handler_t::replace); }
 
+json ParseObject(const std::string& body) {
+    json request = json::parse(body, nullptr, false);
+    if (!request.is_object()) {
+        throw std::invalid_argument("the body must be a JSON object");
+    }
+    return request;
+}
+
+// The fault fields of a request. Throws json::exception for a field of the wrong type.
+Fault FaultOf(const json& request) {
+    Fault fault;
+    const auto kindName = request.at("kind").get<std::string>();
+    const auto kind = Fault::KindNamed(kindName);
+    if (!kind) {
+        throw std::invalid_argument("unknown fault kind: " + kindName);
+    }
+    fault.kind = *kind;
+    fault.delay = std::chrono::milliseconds(request.value("delayMs", 0));
+    fault.errorCode = request.value("errorCode", fault.errorCode);
+    fault.message = request.value("message", fault.message);
+    fault.b3 = request.value("b3", fault.b3);
+    return fault;
+}
+
 }  // namespace
 
 AdminEndpoint::AdminEndpoint(const PlatformStore& store, SessionTable& sessions, FaultPlan& faults)
@@ -52,23 +76,18 @@ std::string AdminEndpoint::Events() const {
     return Dump(events);
 }
 
-std::string AdminEndpoint::AddFault(const std::string& body) {
-    const json request = json::parse(body, nullptr, false);
-    if (!request.is_object()) {
-        throw std::invalid_argument("the body must be a JSON object");
+std::string AdminEndpoint::EventCounts() const {
+    json counts = json::object();
+    for (const auto& [name, count] : _store.EventCounts()) {
+        counts[name] = count;
     }
+    return Dump(counts);
+}
+
+std::string AdminEndpoint::AddFault(const std::string& body) {
+    const json request = ParseObject(body);
     try {
-        Fault fault;
-        const auto kindName = request.at("kind").get<std::string>();
-        const auto kind = Fault::KindNamed(kindName);
-        if (!kind) {
-            throw std::invalid_argument("unknown fault kind: " + kindName);
-        }
-        fault.kind = *kind;
-        fault.delay = std::chrono::milliseconds(request.value("delayMs", 0));
-        fault.errorCode = request.value("errorCode", fault.errorCode);
-        fault.message = request.value("message", fault.message);
-        fault.b3 = request.value("b3", fault.b3);
+        const Fault fault = FaultOf(request);
         const std::string method = request.value("method", std::string(FaultPlan::kAnyMethod));
         const int count = request.value("count", 1);
         if (count <= 0) {
@@ -79,6 +98,34 @@ std::string AdminEndpoint::AddFault(const std::string& body) {
     } catch (const json::exception& error) {
         throw std::invalid_argument(std::string("bad fault: ") + error.what());
     }
+}
+
+std::string AdminEndpoint::SetFaultRate(const std::string& body) {
+    const json request = ParseObject(body);
+    try {
+        const Fault fault = FaultOf(request);
+        const std::string method = request.value("method", std::string(FaultPlan::kAnyMethod));
+        FaultRate rate;
+        rate.every = request.value("every", 0);
+        rate.probability = request.value("probability", 0.0);
+        rate.seed = request.value("seed", rate.seed);
+        _faults.SetRate(method, fault, rate);
+        json answer = {{"method", method}, {"kind", request.at("kind")}};
+        if (rate.every > 0) {
+            answer["every"] = rate.every;
+        } else {
+            answer["probability"] = rate.probability;
+            answer["seed"] = rate.seed;
+        }
+        return Dump(answer);
+    } catch (const json::exception& error) {
+        throw std::invalid_argument(std::string("bad fault rate: ") + error.what());
+    }
+}
+
+std::string AdminEndpoint::ClearFaultRates() {
+    _faults.ClearRates();
+    return Dump({{"cleared", true}});
 }
 
 std::string AdminEndpoint::ExpireSessions() {

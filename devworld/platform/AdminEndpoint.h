@@ -17,8 +17,14 @@ public:
     std::string Users() const;
     std::string Sessions() const;
     std::string Events() const;
+    // {"Level_Start": 3, ...}: how many events of each name are stored, without the events.
+    std::string EventCounts() const;
     // {"method": "login" | ... | "*", "kind": "Delay", "count": 2, "delayMs": 500, "errorCode": 2, "message": "..."}
     std::string AddFault(const std::string& body);
+    // A standing fault: the fields of AddFault without "count", and either "every": 4 or
+    // "probability": 0.25 with an optional "seed".
+    std::string SetFaultRate(const std::string& body);
+    std::string ClearFaultRates();
     std::string ExpireSessions();
 
 private:

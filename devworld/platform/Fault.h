@@ -50,4 +50,13 @@ struct Fault {
     }
 };
 
+// How large a share of the calls a standing fault takes: every `every`th call when `every` is set,
+// otherwise each call with `probability`, drawn from a generator seeded with `seed`, so one seed
+// fails the same calls on every run.
+struct FaultRate {
+    int every = 0;
+    double probability = 0.0;
+    std::uint32_t seed = 1;
+};
+
 }  // namespace devworld

@@ -226,7 +226,11 @@ void PlatformServer::Impl::Route(httplib::Server& http) {
     http.Get("/admin/users", jsonRoute([this](const httplib::Request&) { return admin->Users(); }));
     http.Get("/admin/sessions", jsonRoute([this](const httplib::Request&) { return admin->Sessions(); }));
     http.Get("/admin/events", jsonRoute([this](const httplib::Request&) { return admin->Events(); }));
+    http.Get("/admin/event-counts", jsonRoute([this](const httplib::Request&) { return admin->EventCounts(); }));
     http.Post("/admin/faults", jsonRoute([this](const httplib::Request& request) { return admin->AddFault(request.body); }));
+    http.Post("/admin/fault-rates",
+              jsonRoute([this](const httplib::Request& request) { return admin->SetFaultRate(request.body); }));
+    http.Delete("/admin/fault-rates", jsonRoute([this](const httplib::Request&) { return admin->ClearFaultRates(); }));
     http.Post("/admin/expire-sessions", jsonRoute([this](const httplib::Request&) { return admin->ExpireSessions(); }));
 }
 
@@ -267,6 +271,12 @@ std::filesystem::path PlatformServer::AdminTokenFile() const { return _impl->opt
 void PlatformServer::InjectFault(const std::string& method, const Fault& fault, int count) {
     _impl->faults.Add(method, fault, count);
 }
+
+void PlatformServer::SetFaultRate(const std::string& method, const Fault& fault, const FaultRate& rate) {
+    _impl->faults.SetRate(method, fault, rate);
+}
+
+void PlatformServer::ClearFaultRates() { _impl->faults.ClearRates(); }
 
 void PlatformServer::SeedNft(const SeededNft& nft) { _impl->nfts.Seed(nft); }
 

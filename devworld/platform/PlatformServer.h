@@ -26,7 +26,8 @@ struct PlatformServerOptions {
 
 // The Drelt platform on loopback: the platform's Thrift service on POST /rpc (HTTPS with a
 // certificate made at start), users and events kept in SQLite under the data directory, faults
-// injected per method, and a JSON admin endpoint under /admin guarded by a token made at start.
+// injected per method or at a standing rate, and a JSON admin endpoint under /admin guarded by a
+// token made at start.
 class PlatformServer {
 public:
     explicit PlatformServer(PlatformServerOptions options);
@@ -47,6 +48,10 @@ public:
     // The next `count` calls of `method` ("login", "trackEvents", ... or "*" for any) meet `fault`.
     // Faults are used in the order they were injected.
     void InjectFault(const std::string& method, const Fault& fault, int count);
+    // From now on a share of the calls of `method` (or "*") meet `fault`, when no injected fault
+    // takes the call first. Throws std::invalid_argument for a rate that is not one share.
+    void SetFaultRate(const std::string& method, const Fault& fault, const FaultRate& rate);
+    void ClearFaultRates();
     void SeedNft(const SeededNft& nft);
     std::vector<Drelt::Platform::TKClient::AnalyticsEvent> StoredEvents() const;
     void ExpireAllSessions();

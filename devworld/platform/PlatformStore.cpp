@@ -208,4 +208,14 @@ std::vector<StoredEvent> PlatformStore::Events() const {
     return stored;
 }
 
+std::map<std::string, std::int64_t> PlatformStore::EventCounts() const {
+    std::lock_guard lock(_mutex);
+    Statement select(_db, "SELECT COALESCE(name, ''), COUNT(*) FROM events GROUP BY 1");
+    std::map<std::string, std::int64_t> counts;
+    while (select.Step()) {
+        counts.emplace(select.Text(0), select.Int(1));
+    }
+    return counts;
+}
+
 }  // namespace devworld

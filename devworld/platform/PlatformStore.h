@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -44,6 +45,8 @@ public:
     std::vector<std::size_t> AddEvents(const std::string& userId, const std::vector<Drelt::Platform::TKClient::AnalyticsEvent>& events);
     // Every stored event, in the order it first arrived, with exactly the fields it arrived with.
     std::vector<StoredEvent> Events() const;
+    // How many events of each name are stored; events without a name count under "".
+    std::map<std::string, std::int64_t> EventCounts() const;
 
 private:
     void Execute(const char* sql) const;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "devworld/platform/FaultPlan.h"
@@ -48,6 +50,58 @@ protected:
 
     std::string _session;
 };
+
+// Which of `calls` calls of `method` the plan fails, as "x" and ".".
+std::string FailurePattern(FaultPlan& plan, const std::string& method, int calls) {
+    std::string pattern;
+    for (int call = 0; call < calls; ++call) {
+        pattern += plan.Take(method) ? 'x' : '.';
+    }
+    return pattern;
+}
+
+TEST(FaultRateTest, AStandingFaultTakesItsShareOfTheCallsUntilCleared) {
+    const Fault fault = Fault::Of(FaultKind::Http500WithB3);
+    FaultPlan everyFourth;
+    everyFourth.SetRate("trackEvents", fault, {.every = 4});
+    EXPECT_EQ(FailurePattern(everyFourth, "trackEvents", 12), "...x...x...x");
+    EXPECT_EQ(FailurePattern(everyFourth, "login", 4), "....") << "only its method";
+
+    // Planned faults come first and their calls do not count towards the share.
+    everyFourth.Add(FaultPlan::kAnyMethod, Fault::Of(FaultKind::GarbageBytes), 2);
+    EXPECT_EQ(everyFourth.Take("trackEvents")->kind, FaultKind::GarbageBytes);
+    EXPECT_EQ(everyFourth.Take("trackEvents")->kind, FaultKind::GarbageBytes);
+    EXPECT_EQ(FailurePattern(everyFourth, "trackEvents", 4), "...x");
+
+    // A method's own rate wins over the one for any method.
+    everyFourth.SetRate(FaultPlan::kAnyMethod, fault, {.every = 1});
+    EXPECT_EQ(FailurePattern(everyFourth, "login", 2), "xx");
+    EXPECT_EQ(FailurePattern(everyFourth, "trackEvents", 4), "...x");
+    everyFourth.ClearRates();
+    EXPECT_EQ(FailurePattern(everyFourth, "trackEvents", 8), "........");
+
+    const auto drawn = [&](std::uint32_t seed) {
+        FaultPlan plan;
+        plan.SetRate(FaultPlan::kAnyMethod, fault, {.probability = 0.25, .seed = seed});
+        return FailurePattern(plan, "trackEvents", 2000);
+    };
+    const std::string seven = drawn(7);
+    EXPECT_EQ(seven, drawn(7)) << "one seed fails the same calls";
+    EXPECT_NE(seven, drawn(8));
+    const auto failed = std::count(seven.begin(), seven.end(), 'x');
+    EXPECT_GT(failed, 400);
+    EXPECT_LT(failed, 600);
+}
+
+TEST(FaultRateTest, ARateIsExactlyOneShare) {
+    const FaultRate bad[] = {{}, {.every = 2, .probability = 0.5}, {.every = -3}, {.probability = 1.5},
+                             {.probability = -0.1}};
+    FaultPlan plan;
+    for (const FaultRate& rate : bad) {
+        EXPECT_THROW(plan.SetRate("login", Fault::Of(FaultKind::Http500WithB3), rate), std::invalid_argument);
+    }
+    EXPECT_FALSE(plan.Take("login")) << "a refused rate plans nothing";
+}
 
 TEST_F(FaultTest, EachFaultKindReachesTheWire) {
     Fault applicationException = Fault::Of(FaultKind::ApplicationException);
@@ -168,6 +222,39 @@ TEST_F(FaultTest, AdminEndpointPlansFaults) {
         EXPECT_EQ(refused->status, 400);
     }
     ExpectWindow(PostWindowCall());
+}
+
+TEST_F(FaultTest, AdminEndpointSetsAndClearsAStandingFault) {
+    httplib::Client admin("https://" + Server().HostName());
+    admin.set_ca_cert_path(Server().CaFile().string());
+    const httplib::Headers auth{{"Authorization", "Bearer " + Server().AdminToken()}};
+
+    const auto set = admin.Post("/admin/fault-rates", auth,
+                                R"({"method": "getRewardingWindow", "kind": "Http500WithB3", "every": 2})",
+                                "application/json");
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->status, 200);
+    for (int call = 1; call <= 4; ++call) {
+        const auto reply = PostWindowCall();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, call % 2 == 0 ? 500 : 200) << "call " << call;
+    }
+
+    for (const char* bad : {"[]", R"({"kind": "Http500WithB3"})", R"({"kind": "Http500WithB3", "every": 0})",
+                            R"({"kind": "Http500WithB3", "every": 2, "probability": 0.5})",
+                            R"({"kind": "Http500WithB3", "probability": "half"})", R"({"kind": "Meteor", "every": 2})"}) {
+        SCOPED_TRACE(bad);
+        const auto refused = admin.Post("/admin/fault-rates", auth, bad, "application/json");
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 400);
+    }
+
+    const auto cleared = admin.Delete("/admin/fault-rates", auth);
+    ASSERT_TRUE(cleared);
+    EXPECT_EQ(cleared->status, 200);
+    for (int call = 0; call < 3; ++call) {
+        ExpectWindow(PostWindowCall());
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "tests/devworld/PlatformServerTest.h"
 
@@ -70,13 +71,13 @@ TEST_F(HttpTest, AdminEndpointRefusesAMissingOrWrongToken) {
     const httplib::Headers wrongHeaders[] = {
         {}, {{"Authorization", token}}, {{"Authorization", "Bearer " + token + "0"}}, {{"Authorization", "Bearer "}}};
     for (const auto& headers : wrongHeaders) {
-        for (const char* path : {"/admin/users", "/admin/sessions", "/admin/events"}) {
+        for (const char* path : {"/admin/users", "/admin/sessions", "/admin/events", "/admin/event-counts"}) {
             SCOPED_TRACE(path);
             const auto reply = admin.Get(path, headers);
             ASSERT_TRUE(reply);
             EXPECT_EQ(reply->status, 401);
         }
-        for (const char* path : {"/admin/faults", "/admin/expire-sessions"}) {
+        for (const char* path : {"/admin/faults", "/admin/fault-rates", "/admin/expire-sessions"}) {
             SCOPED_TRACE(path);
             const auto reply = admin.Post(path, headers, R"({"kind": "Delay"})", "application/json");
             ASSERT_TRUE(reply);
@@ -93,8 +94,13 @@ TEST_F(HttpTest, AdminListingsShowUsersButNoSecrets) {
     Drelt::Platform::TKClient::AnalyticsEvent event;
     event.__set_name("level_start");
     event.__set_replay_id("replay-1");
-    ASSERT_TRUE(Client().TrackEvents(user.sessionID, {event}));
+    ASSERT_TRUE(Client().TrackEvents(user.sessionID, {event, event}));
     auto admin = AdminClient();
+
+    const auto counts = admin.Get("/admin/event-counts", AdminAuth());
+    ASSERT_TRUE(counts);
+    ASSERT_EQ(counts->status, 200);
+    EXPECT_EQ(nlohmann::json::parse(counts->body), (nlohmann::json{{"level_start", 1}})) << "stored once";
 
     std::string listings;
     for (const char* path : {"/admin/users", "/admin/sessions", "/admin/events"}) {
