@@ -24,8 +24,8 @@ constexpr float HALL_Z = -1.8f;
 // Above this the hall is under the sky band, so figures there are not drawn.
 constexpr float HALL_TOP_Y = 1.5f;
 constexpr float QUEUE_SPACING = 0.1f;
-// A figure that walked onto the queue head reads its x back through the content's scale, a hair
-// off the head's own.
+// A figure that walked onto the queue head reads its position back through the content's scale,
+// a hair off the head's own.
 constexpr float AT_HEAD_TOLERANCE = 1e-4f;
 
 }  // namespace
@@ -147,7 +147,7 @@ void Passenger::Terminal(const engine::Vector3& at) {
     const engine::Vector3& head = main->QueueHead(line);
     if (!inLine) {
         target = {k, head.y + ky, at.z};
-        if (at.y > head.y) {
+        if (at.y > head.y + AT_HEAD_TOLERANCE) {
             return;
         }
     }

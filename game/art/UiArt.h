@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/art/ButtonLook.h"
+#include "game/art/SpeedArrowLook.h"
 
 #include "engine/render/Sprite.h"
 
@@ -19,8 +20,8 @@ public:
     // A prestige medal on a ribbon, 56 x 72: bronze, silver and gold for prestige 1, 2 and 3
     // (lower prestige shows bronze, higher shows gold).
     static engine::Sprite Medal(int prestige);
-    // A fast-forward arrow pointing +x, 64 x 44.
-    static engine::Sprite SpeedArrow();
+    // A fast-forward arrow pointing +x, 64 x 44, in its resting or its burst look.
+    static engine::Sprite SpeedArrow(SpeedArrowLook look);
     // A bold white plus with a dark rim, readable on any button, 48 x 48.
     static engine::Sprite Plus();
     // A golden star burst where a passenger boards, 40 x 40.

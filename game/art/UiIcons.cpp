@@ -75,16 +75,23 @@ engine::Sprite UiArt::Medal(int prestige) {
         });
 }
 
-engine::Sprite UiArt::SpeedArrow() {
-    return SpriteCache::Get("speed-arrow", 64, 44, SpriteCache::kCentre, [](Texture& texture) {
+engine::Sprite UiArt::SpeedArrow(SpeedArrowLook look) {
+    // Warm orange at rest; white-hot blue with a glow behind while a burst runs.
+    const bool burst = look == SpeedArrowLook::Burst;
+    const char* key = burst ? "speed-arrow-burst" : "speed-arrow";
+    return SpriteCache::Get(key, 64, 44, SpriteCache::kCentre, [burst](Texture& texture) {
         TexturePainter painter(texture);
-        const Paint fill =
-            Paint::Linear({0, 6}, ArtColor::Rgb(0xFFF59D), {0, 38}, ArtColor::Rgb(0xFF9800));
+        if (burst) {
+            painter.SoftEllipse({32, 22}, {24, 14}, 8, ArtColor::Rgb(0x40C4FF, 0.6f));
+        }
+        const Paint fill = Paint::Linear({0, 6}, ArtColor::Rgb(burst ? 0xE1F5FE : 0xFFF59D), {0, 38},
+                                         ArtColor::Rgb(burst ? 0x0091EA : 0xFF9800));
+        const Color rim = ArtColor::Rgb(burst ? 0x01579B : 0xE65100);
         for (const float x : {6.0f, 30.0f}) {
             const std::array<Vector2, 3> chevron{Vector2{x, 6}, {x + 26, 22}, {x, 38}};
             painter.FillPolygon(Shifted(chevron, {1, 3}), Color{0, 0, 0, 0.25f});
             painter.FillPolygon(chevron, fill);
-            painter.StrokePolygon(chevron, 2.5f, ArtColor::Rgb(0xE65100));
+            painter.StrokePolygon(chevron, 2.5f, rim);
         }
     });
 }

@@ -1,5 +1,6 @@
 #include "game/scene/AirportScene.h"
 
+#include "game/actors/Scaler.h"
 #include "game/ads/AdManager.h"
 #include "game/analytics/FB_Analytics.h"
 #include "game/analytics/GA_Analytics.h"
@@ -12,6 +13,7 @@
 #include "game/scene/LineCatalogue.h"
 #include "game/scene/LineViewBuilder.h"
 #include "game/scene/SceneLayout.h"
+#include "game/scene/SceneParts.h"
 #include "game/scene/ScenePrefabs.h"
 #include "game/scene/TopBandBuilder.h"
 #include "game/scene/WindowBuilder.h"
@@ -26,6 +28,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/SpriteAssets.h"
+#include "engine/ui/SpriteRenderer.h"
 
 #include <functional>
 #include <string>
@@ -36,15 +39,32 @@ namespace {
 
 using engine::Vector2;
 
-// The canvas of the line list and the bird measures in world units, so what it holds lines up
-// with the world above it.
-engine::Transform* BuildAirportCanvas() {
-    engine::GameObject* root = engine::GameObject::Create("Airport");
+// The camera fit: the playfield's extent, which it marks without drawing, and the Scaler that
+// fits the main camera to it.
+void BuildPlayfield() {
+    const engine::Sprite solid = SceneParts::Solid();
+    const Vector2 solidSize = solid.WorldSize();
+    engine::SpriteRenderer* rink =
+        SceneParts::WorldSprite("Playfield", nullptr, solid, {0.0f, 0.0f, 0.0f},
+                                {SceneLayout::WORLD_SIZE.x / solidSize.x, SceneLayout::WORLD_SIZE.y / solidSize.y});
+    rink->SetEnabled(false);
+    // Particles are drawn through the main camera; there is no camera of their own to fit.
+    rink->GetGameObject()->AddComponent<Scaler>()->rink = rink;
+}
+
+// The canvas of the line list and the bird measures in world units and, like the camera fit,
+// spans the screen's width with the playfield's. It hangs from the main camera, centred on it in
+// the plane z = 0, so its space is the world's wherever the fit puts the camera: what it holds
+// lines up with the world above, and figures and planes cross between the two where they are.
+engine::Transform* BuildAirportCanvas(engine::Transform& camera) {
+    engine::GameObject* root = engine::GameObject::Create("Airport", &camera);
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->SetReferenceResolution(SceneLayout::WORLD_SIZE);
-    canvas->SetMatchWidthOrHeight(1.0f);
+    canvas->SetMatchWidthOrHeight(0.0f);
+    auto* area = root->GetComponent<engine::RectTransform>();
+    area->SetLocalPosition({0.0f, 0.0f, -Scaler::CAMERA_Z});
     // Sized as on a portrait phone until the first frame fits it to the screen.
-    root->GetComponent<engine::RectTransform>()->SetSizeDelta(SceneLayout::WORLD_SIZE);
+    area->SetSizeDelta(SceneLayout::WORLD_SIZE);
     return root->GetTransform();
 }
 
@@ -59,10 +79,13 @@ engine::RectTransform* ContentSpace(const std::string& name, engine::Transform* 
 engine::RectTransform* BuildLineList(engine::Transform* canvas, int lineCount) {
     engine::GameObject* viewport = engine::GameObject::Create("LineList", canvas);
     auto* area = viewport->AddComponent<engine::RectTransform>();
-    const float top = (SceneLayout::SKY_FLOOR_Y + SceneLayout::CAMERA_HALF_HEIGHT) / SceneLayout::WORLD_SIZE.y;
+    // From the sky's floor, which sits a fixed height below the screen's top, to the screen's bottom.
+    const float topBand = SceneLayout::TOP_Y - SceneLayout::SKY_FLOOR_Y;
     area->SetAnchorMin({0.0f, 0.0f});
-    area->SetAnchorMax({1.0f, top});
-    area->SetSizeDelta({0.0f, 0.0f});
+    area->SetAnchorMax({1.0f, 1.0f});
+    area->SetPivot({0.5f, 1.0f});
+    area->SetSizeDelta({0.0f, -topBand});
+    area->SetAnchoredPosition({0.0f, -topBand});
     viewport->AddComponent<engine::RectMask>();
     auto* scroll = viewport->AddComponent<engine::ScrollRect>();
 
@@ -84,7 +107,10 @@ ControllerSprites Sprites() {
     sprites.hallwaySp = {AirportArt::Conveyor(), AirportArt::Conveyor()};
     sprites.smallHallwaySp = {AirportArt::Hallway(), AirportArt::Hallway()};
     sprites.medalSp = {UiArt::Medal(1), UiArt::Medal(2), UiArt::Medal(3)};
-    sprites.arrowRoadSp = {UiArt::SpeedArrow(), UiArt::SpeedArrow(), UiArt::SpeedArrow(), UiArt::SpeedArrow()};
+    const engine::Sprite idleArrow = UiArt::SpeedArrow(SpeedArrowLook::Idle);
+    const engine::Sprite burstArrow = UiArt::SpeedArrow(SpeedArrowLook::Burst);
+    // Young and grown lines share their arrows.
+    sprites.arrowRoadSp = {idleArrow, burstArrow, idleArrow, burstArrow};
     return sprites;
 }
 
@@ -151,14 +177,13 @@ void AirportScene::Build() {
 
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->SetTag(std::string(engine::Camera::MainCameraTag));
-    camera->GetTransform()->SetPosition({0.0f, 0.0f, -10.0f});
-    auto* lens = camera->AddComponent<engine::Camera>();
-    lens->SetOrthographicSize(SceneLayout::CAMERA_HALF_HEIGHT);
-    lens->SetBackgroundColor(engine::Color::FromBytes(24, 30, 48));
+    camera->GetTransform()->SetPosition({0.0f, 0.0f, Scaler::CAMERA_Z});
+    camera->AddComponent<engine::Camera>()->SetBackgroundColor(engine::Color::FromBytes(24, 30, 48));
+    BuildPlayfield();
 
     ControllerViews views;
     TopBandBuilder::Build(views);
-    engine::Transform* canvas = BuildAirportCanvas();
+    engine::Transform* canvas = BuildAirportCanvas(*camera->GetTransform());
     engine::RectTransform* content = BuildLineList(canvas, lineCount);
     views.content = content;
     for (int line = 0; line < lineCount; ++line) {

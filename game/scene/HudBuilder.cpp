@@ -23,9 +23,12 @@ namespace {
 using engine::Color;
 using engine::Vector2;
 
-// The overlay is laid out on a 1080 x 1920 portrait screen, origin at its centre.
+// The overlay is laid out on a 1080 x 1920 portrait frame, origin at its centre. The frame spans
+// the screen's width and hangs from its top, as the playfield does, so the overlay stays on the
+// parts of the top band it belongs to on any portrait screen.
+constexpr Vector2 FRAME{1080.0f, 1920.0f};
 constexpr Vector2 CENTRE{0.5f, 0.5f};
-constexpr float TOP = 960.0f;
+constexpr float TOP = FRAME.y * 0.5f;
 
 engine::Text* HudLabel(const std::string& name, engine::Transform* parent, Vector2 centre, Vector2 size, float fontSize,
                        engine::TextAlign align = engine::TextAlign::Center) {
@@ -125,8 +128,8 @@ void BuildPort(ControllerViews& views, engine::Transform* hud) {
     views.portArrowAnimation = PulseWhenActive(*arrow->GetGameObject());
     arrow->GetGameObject()->SetActive(false);
     views.portArrow = arrow->GetGameObject();
-    views.portSpeedBtn = SceneParts::Image("PortSpeed", hud, {-150.0f, 560.0f}, {110.0f, 76.0f}, UiArt::SpeedArrow(),
-                                           Color::White(), CENTRE);
+    views.portSpeedBtn = SceneParts::Image("PortSpeed", hud, {-150.0f, 560.0f}, {110.0f, 76.0f},
+                                           UiArt::SpeedArrow(SpeedArrowLook::Idle), Color::White(), CENTRE);
     views.portSpeedBtn->SetRaycastTarget(true);
     views.portSpeedBtn->GetGameObject()->AddComponent<engine::Button>()->SetTargetGraphic(views.portSpeedBtn);
     PulseWhenActive(*views.portSpeedBtn->GetGameObject());
@@ -160,10 +163,11 @@ void BuildSettingsButton(ControllerViews& views, engine::Transform* hud) {
 void HudBuilder::Build(ControllerViews& views, engine::Transform& lineZero) {
     engine::GameObject* root = engine::GameObject::Create("Hud");
     auto* canvas = root->AddComponent<engine::Canvas>();
-    canvas->SetReferenceResolution({1080.0f, 1920.0f});
-    canvas->SetMatchWidthOrHeight(1.0f);
+    canvas->SetReferenceResolution(FRAME);
+    canvas->SetMatchWidthOrHeight(0.0f);
     canvas->SetSortingOrder(1);
-    engine::Transform* hud = root->GetTransform();
+    engine::Transform* hud =
+        SceneParts::Rect("Frame", root->GetTransform(), {0.0f, -TOP}, FRAME, {0.5f, 1.0f})->GetTransform();
     BuildBalance(views, hud);
     BuildLevelUp(views, hud);
     BuildPort(views, hud);

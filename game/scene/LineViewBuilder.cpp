@@ -98,7 +98,8 @@ engine::Image* LineViewBuilder::Build(engine::Transform& content, int line) {
     // 15: the plus on the unlock button.
     SceneParts::Image("UnlockPlus", view, {445.0f, -300.0f}, {48.0f, 48.0f}, UiArt::Plus());
     // 16: the speed arrow painted on the runway.
-    engine::Image* speedArrow = SceneParts::Image("SpeedArrow", view, {760.0f, -345.0f}, {96.0f, 66.0f}, UiArt::SpeedArrow());
+    engine::Image* speedArrow = SceneParts::Image("SpeedArrow", view, {760.0f, -345.0f}, {96.0f, 66.0f},
+                                                  UiArt::SpeedArrow(SpeedArrowLook::Idle));
     AddPulse(*speedArrow->GetGameObject());
     speedArrow->SetRaycastTarget(true);
     speedArrow->GetGameObject()->AddComponent<engine::Button>()->SetTargetGraphic(speedArrow);

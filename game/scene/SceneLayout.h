@@ -5,16 +5,18 @@
 
 namespace game {
 
-// Where the airport's parts sit. The world is seen through a camera 10 units high centred on the
-// origin; a portrait phone shows x -2.8125..2.8125. The top band (above SKY_FLOOR_Y) holds the sky,
-// the road with the bus stops at x 0.2, 1.1 and 2.0 and the terminal with its door at x -1. Below
-// it scrolls the list of line views, in content units of LINE_UNIT world units: the content's
-// left edge is the screen's, so the plane thresholds (landed at 252, gate at 380, gone at 1400)
-// fall on the runway, at the gate below the queue head and past the right edge.
+// Where the airport's parts sit. The playfield is WORLD_SIZE centred on the origin; the camera fit
+// shows its full width with its top edge at the top of the screen, so a 9:16 portrait phone sees
+// all of it (x -2.8125..2.8125, y -5..5) and a taller one sees further down the line list. The
+// top band (above SKY_FLOOR_Y) holds the sky, the road with the bus stops at x 0.2, 1.1 and 2.0
+// and the terminal with its door at x -1. Below it scrolls the list of line views, in content
+// units of LINE_UNIT world units: the content's left edge is the screen's, so the plane
+// thresholds (landed at 252, gate at 380, gone at 1400) fall on the runway, at the gate below
+// the queue head and past the right edge.
 class SceneLayout {
 public:
-    static constexpr float CAMERA_HALF_HEIGHT = 5.0f;
     static constexpr engine::Vector2 WORLD_SIZE{5.625f, 10.0f};
+    static constexpr float TOP_Y = WORLD_SIZE.y * 0.5f;
     static constexpr float SKY_FLOOR_Y = 1.45f;
 
     // One content unit in world units.

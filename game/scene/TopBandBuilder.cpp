@@ -41,7 +41,7 @@ Vector2 Stretch(const engine::Sprite& sprite, Vector2 size) {
 }
 
 void BuildSky(ControllerViews& views) {
-    const float bandHeight = SceneLayout::CAMERA_HALF_HEIGHT - SceneLayout::SKY_FLOOR_Y;
+    const float bandHeight = SceneLayout::TOP_Y - SceneLayout::SKY_FLOOR_Y;
     const engine::Sprite sky = SkyArt::Sky();
     views.sky = SceneParts::WorldSprite("Sky", nullptr, sky, {0.0f, SceneLayout::SKY_FLOOR_Y + bandHeight * 0.5f, 0.0f},
                                         Stretch(sky, {9.0f, bandHeight}), SKY);

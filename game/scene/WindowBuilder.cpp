@@ -181,8 +181,21 @@ void BuildNewPlanePanel(ControllerViews& views, engine::Transform* canvas) {
     views.newPlanePanel = panel->GetGameObject();
 }
 
+// Scaled by the screen's width, as the playfield is, so a window is never wider than the screen.
+engine::GameObject* WindowCanvas(const std::string& name, int sortingOrder) {
+    engine::GameObject* root = engine::GameObject::Create(name);
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->SetReferenceResolution({1080.0f, 1920.0f});
+    canvas->SetMatchWidthOrHeight(0.0f);
+    canvas->SetSortingOrder(sortingOrder);
+    return root;
+}
+
+// Near the bottom of the screen, whatever its height.
 void BuildHint(engine::Transform* canvas) {
-    engine::Text* hint = Label("Hint", canvas, {0.0f, -820.0f}, {960.0f, 90.0f}, 40.0f, Color::White());
+    engine::Text* hint = SceneParts::Label("Hint", canvas, {0.0f, 140.0f}, {960.0f, 90.0f}, 40.0f, Color::White(),
+                                           engine::TextAlign::Center, {0.5f, 0.0f});
+    hint->SetBold(true);
     hint->SetText("Tap a runway's arrow for a burst of speed");
     hint->GetGameObject()->AddComponent<DestroyOverTime>();
 }
@@ -190,11 +203,7 @@ void BuildHint(engine::Transform* canvas) {
 }  // namespace
 
 CheatButtons WindowBuilder::BuildCheatWindow() {
-    engine::GameObject* root = engine::GameObject::Create("Debug");
-    auto* canvas = root->AddComponent<engine::Canvas>();
-    canvas->SetReferenceResolution({1080.0f, 1920.0f});
-    canvas->SetMatchWidthOrHeight(1.0f);
-    canvas->SetSortingOrder(10);
+    engine::GameObject* root = WindowCanvas("Debug", 10);
     CheatButtons buttons;
     buttons.window = root->AddComponent<CheatWindow>();
     engine::Image* panel = SceneParts::Image("CheatPanel", root->GetTransform(), {0.0f, 0.0f}, {900.0f, 900.0f},
@@ -222,11 +231,7 @@ CheatButtons WindowBuilder::BuildCheatWindow() {
 }
 
 WindowButtons WindowBuilder::Build(ControllerViews& views) {
-    engine::GameObject* root = engine::GameObject::Create("Windows");
-    auto* canvas = root->AddComponent<engine::Canvas>();
-    canvas->SetReferenceResolution({1080.0f, 1920.0f});
-    canvas->SetMatchWidthOrHeight(1.0f);
-    canvas->SetSortingOrder(2);
+    engine::GameObject* root = WindowCanvas("Windows", 2);
     WindowButtons buttons;
     BuildLineWindow(views, root->GetTransform(), buttons);
     BuildPortWindow(views, root->GetTransform(), buttons);

@@ -57,7 +57,6 @@ inline std::vector<ArtEntry> Catalogue() {
              {"grass", AirportArt::Grass},
              {"coin", UiArt::Coin},
              {"upgrade arrow", UiArt::UpgradeArrow},
-             {"speed arrow", UiArt::SpeedArrow},
              {"plus", UiArt::Plus},
              {"star particle", UiArt::StarParticle},
              {"panel", UiArt::Panel},
@@ -76,6 +75,8 @@ inline std::vector<ArtEntry> Catalogue() {
         entries.push_back(
             {"medal " + std::to_string(prestige), [prestige] { return UiArt::Medal(prestige); }});
     }
+    entries.push_back({"speed arrow", [] { return UiArt::SpeedArrow(SpeedArrowLook::Idle); }});
+    entries.push_back({"speed arrow burst", [] { return UiArt::SpeedArrow(SpeedArrowLook::Burst); }});
     return entries;
 }
 

@@ -29,7 +29,10 @@ TEST(ArtLooksTest, VariantsOfAPictureDifferInColour) {
                                  {"passengers and the VIP", {PeopleArt::Vip()}, 0.08f},
                                  {"buses", {}, 0.2f},
                                  {"button looks", {}, 0.2f},
-                                 {"medals", {}, 0.1f}};
+                                 {"medals", {}, 0.1f},
+                                 {"speed arrow at rest and bursting",
+                                  {UiArt::SpeedArrow(SpeedArrowLook::Idle), UiArt::SpeedArrow(SpeedArrowLook::Burst)},
+                                  0.2f}};
     for (int line = 0; line < VehicleArt::kLiveryCount; ++line) {
         families[0].members.push_back(VehicleArt::Plane(line));
     }

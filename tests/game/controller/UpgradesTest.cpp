@@ -1,5 +1,6 @@
 #include "tests/game/AirportFixture.h"
 
+#include "game/art/UiArt.h"
 #include "game/controller/NumberText.h"
 
 #include "engine/core/GameObject.h"
@@ -180,6 +181,11 @@ TEST_F(UpgradesTest, BusSeatsStopAtThirty) {
 
 TEST_F(UpgradesTest, TapDuringABurstChangesNothingAndTheBurstEndsAfterTwoSeconds) {
     Controller& game = Launch();
+    engine::Image* lineArrow = game.lineViews[0].lineArrowSpeed;
+    engine::Image* portArrow = game.views.portSpeedBtn;
+    const auto looks = [](const engine::Image* arrow, SpeedArrowLook look) {
+        return arrow->GetSprite()->texture == UiArt::SpeedArrow(look).texture;
+    };
     game.LineFaster(0);
     EXPECT_FLOAT_EQ(game.lineSpeed[0], 4.0f);
     game.LineFaster(0);
@@ -188,11 +194,15 @@ TEST_F(UpgradesTest, TapDuringABurstChangesNothingAndTheBurstEndsAfterTwoSeconds
     game.PortFaster();
     game.PortFaster();
     EXPECT_FLOAT_EQ(game.portSpeed, portSpeed * 2.0f);
+    EXPECT_TRUE(looks(lineArrow, SpeedArrowLook::Burst));
+    EXPECT_TRUE(looks(portArrow, SpeedArrowLook::Burst));
 
     RunFrames(125);
     EXPECT_FLOAT_EQ(game.lineSpeed[0], 1.0f);
     EXPECT_FALSE(game.lineSpeedBoosted[0]);
     EXPECT_FLOAT_EQ(game.portSpeed, portSpeed);
+    EXPECT_TRUE(looks(lineArrow, SpeedArrowLook::Idle));
+    EXPECT_TRUE(looks(portArrow, SpeedArrowLook::Idle));
     game.LineFaster(0);
     EXPECT_FLOAT_EQ(game.lineSpeed[0], 4.0f);
 }

@@ -4,15 +4,21 @@
 #include "game/panels/CheatWindow.h"
 #include "game/panels/DestroyOverTime.h"
 
+#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/WeakRef.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/SdlEventTranslation.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/SceneView.h"
 #include "engine/ui/Text.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace game {
@@ -36,6 +42,52 @@ protected:
 TEST_F(PanelsTest, DebugPanelExistsOnlyInDebugRuns) {
     Launch();
     EXPECT_EQ(engine::SceneManager::FindComponent<CheatWindow>(), nullptr);
+}
+
+// The backquote key as SDL reports it, through the path a window's key events take each frame:
+// renderer, scene view, Input, then the panel's Update.
+TEST_F(PanelsTest, BackquoteKeyTogglesTheDebugPanelOnlyInDebugRuns) {
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.sym = SDLK_BACKQUOTE;
+    SDL_Event held = press;
+    held.key.repeat = 1;
+    SDL_Event release = press;
+    release.type = SDL_KEYUP;
+    const std::optional<engine::InputEvent> down = engine::TranslateSdlEvent(press);
+    const std::optional<engine::InputEvent> repeat = engine::TranslateSdlEvent(held);
+    const std::optional<engine::InputEvent> up = engine::TranslateSdlEvent(release);
+    ASSERT_TRUE(down && repeat && up);
+
+    for (const bool debug : {true, false}) {
+        SCOPED_TRACE(debug ? "debug run" : "plain run");
+        engine::Settings::Set(CheatWindow::DEBUG_SETTING, debug ? "true" : "false");
+        engine::NullRenderer renderer;
+        engine::FrameLoop loop;
+        engine::SceneView view(renderer);
+        view.Attach(loop);
+        AirportScene::Register();
+        engine::SceneManager::LoadScene(std::string(AirportScene::NAME));
+        loop.RunFrames(1, FRAME);
+        const auto panelOpen = [] {
+            const auto* cheats = engine::SceneManager::FindComponent<CheatWindow>();
+            return cheats != nullptr && cheats->panel->ActiveInHierarchy();
+        };
+        ASSERT_FALSE(panelOpen());
+
+        renderer.QueueEvent(*down);
+        loop.RunFrames(1, FRAME);
+        EXPECT_EQ(panelOpen(), debug);
+        // Held down, then let go: neither is a new press.
+        renderer.QueueEvent(*repeat);
+        loop.RunFrames(1, FRAME);
+        renderer.QueueEvent(*up);
+        loop.RunFrames(1, FRAME);
+        EXPECT_EQ(panelOpen(), debug);
+        renderer.QueueEvent(*down);
+        loop.RunFrames(1, FRAME);
+        EXPECT_FALSE(panelOpen());
+    }
 }
 
 TEST_F(PanelsTest, DebugCoinsReplaceTheBalanceWithTheTwoLeadingGroups) {
