@@ -51,11 +51,18 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     double minutes = 10.0;
     app.add_flag("--autoplay", autoplay, "Play as a player would (needs --headless) and print a summary");
     app.add_option("--minutes", minutes, "Minutes of game time to autoplay")->check(AboveZero());
+    auto* midwayOption = app.add_option("--midway-screenshot", options.midwayScreenshot,
+                                        "With --autoplay: also write the frame halfway through to this PNG file");
     app.add_option("--seed", options.seed, "Seed of the game's chance, for repeatable autoplay runs");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         parsed.exitCode = app.exit(error);
+        return parsed;
+    }
+    if (midwayOption->count() > 0 && !autoplay) {
+        std::fprintf(stderr, "--midway-screenshot belongs to an --autoplay run\n");
+        parsed.exitCode = 2;
         return parsed;
     }
     if (autoplay) {

@@ -13,6 +13,8 @@ struct AppOptions {
     std::optional<int> frames;
     double frameSeconds = 1.0 / 60.0;
     std::string screenshot;
+    // With autoplay: the frame halfway through, as a PNG.
+    std::string midwayScreenshot;
     std::string dataDirectory;
     std::string settingsFile;
     std::vector<std::string> settingOverrides;

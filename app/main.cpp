@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/EmbeddedWorld.h"
+#include "app/WalletLinkForwarder.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/LoadHooks.h"
 #include "engine/core/SceneManager.h"
@@ -12,6 +13,8 @@
 #include "services/gameanalytics/GameAnalyticsRemoteConfig.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/scene/AirportScene.h"
+#include "platform/client/DreltPlatformClient.h"
+#include "sdk/core/TarvixController.h"
 #include "sdk/core/TarvixStartup.h"
 
 #include <cstdio>
@@ -93,6 +96,16 @@ bool SaveScreenshot(engine::Renderer& renderer, const std::string& path) {
     return false;
 }
 
+// Ends the SDK while the world it talks to still runs: its persistent object would otherwise
+// outlive the servers and report their sockets lost on the way out.
+void StopSdk() {
+    engine::SceneManager::BroadcastApplicationQuit();
+    if (Tarvix::TarvixController* root = Tarvix::TarvixController::Instance()) {
+        engine::Object::DestroyImmediate(root->GetGameObject());
+    }
+    Drelt::Platform::DreltPlatformClient::Close();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,6 +136,8 @@ int main(int argc, char** argv) {
             engine::Log::Error(std::string("The devworld could not start: ") + error.what());
             return 1;
         }
+    } else if (skyport::WalletLinkForwarder::RegisterFromSettings()) {
+        engine::Log::Info("Connection links go to the devworld wallet named in the settings");
     }
 
     Tarvix::RegisterLoadHooks();
@@ -136,9 +151,17 @@ int main(int argc, char** argv) {
     engine::FrameLoop loop;
     engine::SceneView view(*renderer);
     view.Attach(loop);
+    bool midwaySaved = true;
     if (options.autoplayMinutes) {
-        // The autoplay runs its own fixed frames; only the end is drawn, for the screenshot.
-        loop.SetRenderHook([] {});
+        // The autoplay runs its own fixed frames; only the middle (when asked) and the end are drawn.
+        long long frame = 0;
+        const long long middle = static_cast<long long>(*options.autoplayMinutes * 60.0 / game::Autoplay::FRAME_SECONDS) / 2;
+        loop.SetRenderHook([&] {
+            if (++frame == middle && !options.midwayScreenshot.empty()) {
+                view.Render();
+                midwaySaved = SaveScreenshot(*renderer, options.midwayScreenshot);
+            }
+        });
         const game::AutoplayReport report = game::Autoplay::Play(loop, *options.autoplayMinutes);
         view.Render();
         std::printf("%s\n", report.ToString().c_str());
@@ -161,7 +184,8 @@ int main(int argc, char** argv) {
     }
 
     const bool screenshotSaved = options.screenshot.empty() || SaveScreenshot(*renderer, options.screenshot);
-    engine::SceneManager::BroadcastApplicationQuit();
+    StopSdk();
+    world.reset();
     engine::Log::Info("Skyport stopped");
-    return screenshotSaved ? 0 : 1;
+    return screenshotSaved && midwaySaved ? 0 : 1;
 }
