@@ -49,9 +49,22 @@ bool Configure(const AppOptions& options) {
     return true;
 }
 
+// The fonts the settings name; a setting left empty keeps the built-in default.
+engine::FontFiles FontsOfSettings() {
+    engine::FontFiles fonts;
+    if (std::string regular = engine::Settings::GetString("render.font_regular_path"); !regular.empty()) {
+        fonts.regular = regular;
+    }
+    if (std::string bold = engine::Settings::GetString("render.font_bold_path"); !bold.empty()) {
+        fonts.bold = bold;
+    }
+    return fonts;
+}
+
 std::unique_ptr<engine::Renderer> OpenRenderer(const AppOptions& options) {
     if (options.headless) {
-        return std::make_unique<engine::SoftwareRenderer>();
+        return std::make_unique<engine::SoftwareRenderer>(engine::SoftwareRenderer::kDefaultWidth,
+                                                          engine::SoftwareRenderer::kDefaultHeight, FontsOfSettings());
     }
     std::string error;
     if (!engine::SdlRenderer::DisplayAvailable(error)) {
@@ -61,7 +74,9 @@ std::unique_ptr<engine::Renderer> OpenRenderer(const AppOptions& options) {
                      error.c_str(), skyport::HeadlessCommand);
         return nullptr;
     }
-    auto window = engine::SdlRenderer::Create(engine::WindowOptions{}, error);
+    engine::WindowOptions windowOptions;
+    windowOptions.fonts = FontsOfSettings();
+    auto window = engine::SdlRenderer::Create(windowOptions, error);
     if (!window) {
         std::fprintf(stderr, "The window could not open: %s\nRun without a window instead:\n  %s\n", error.c_str(),
                      skyport::HeadlessCommand);
@@ -85,7 +100,7 @@ bool SaveScreenshot(engine::Renderer& renderer, const std::string& path) {
         }
     } else {
         const engine::Vector2 size = renderer.Size();
-        engine::SoftwareRenderer offscreen(static_cast<int>(size.x), static_cast<int>(size.y));
+        engine::SoftwareRenderer offscreen(static_cast<int>(size.x), static_cast<int>(size.y), FontsOfSettings());
         engine::SceneView(offscreen).Render();
         if (offscreen.SavePng(path, error)) {
             engine::Log::Info("Screenshot written to " + path);
