@@ -143,7 +143,8 @@ void BuildBoosts(ControllerViews& views, engine::Transform* hud) {
     HudLabel("Caption", panel->GetTransform(), {0.0f, 0.0f}, {230.0f, 86.0f}, 34.0f)->SetText("$ x2");
     panel->GetGameObject()->SetActive(false);
     views.doubleBoostPanel = panel->GetGameObject();
-    views.leftTimer = Timer("DoubleMoneyTimer", hud, {-400.0f, row - 90.0f}, views.leftTimerText);
+    // Beside its panel: below it the timer would cover the port button.
+    views.leftTimer = Timer("DoubleMoneyTimer", hud, {-160.0f, row}, views.leftTimerText);
     views.boomBtn = HiddenButton("BoomOffer", hud, {400.0f, row}, "BOOM");
     views.twoxBtn = HiddenButton("TwofoldOffer", hud, {400.0f, row}, "SPEED x2");
     views.fourxBtn = HiddenButton("FourfoldOffer", hud, {400.0f, row}, "SPEED x3");
