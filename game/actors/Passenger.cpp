@@ -166,7 +166,11 @@ void Passenger::Terminal(const engine::Vector3& at) {
 
 void Passenger::Board(const engine::Vector3& at, const engine::Vector3& head) {
     target = {head.x, head.y - 1.0f, at.z};
-    speed *= main->lineSpeed[line] * 1.5f;
+    // The figure hurries with every step. A paused frame (an advertisement holds the time scale at
+    // 0) is no step: hurrying through a pause would overflow the speed and turn the walk into NaN.
+    if (engine::Time::DeltaTime() > 0.0f) {
+        speed *= main->lineSpeed[line] * 1.5f;
+    }
     if (!(at.y < head.y - 0.5f)) {
         return;
     }

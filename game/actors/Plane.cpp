@@ -114,7 +114,9 @@ void Plane::Update() {
         return;
     }
     const int index = static_cast<int>(found - planes.begin());
-    nextPlaneIndex = index == 0 ? static_cast<int>(planes.size()) - 1 : index - 1;
+    // The lead plane follows itself: keeping its distance from the last plane, which comes in behind
+    // it, would stop both for good once that one closed up.
+    nextPlaneIndex = std::max(index - 1, 0);
     engine::Transform* transform = GetTransform();
     if (transform->LocalRotation().z < 0.0f) {
         transform->SetLocalRotation(engine::Quaternion::Identity());

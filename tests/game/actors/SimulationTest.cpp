@@ -4,6 +4,7 @@
 #include "game/actors/Plane.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/WeakRef.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Text.h"
@@ -52,6 +53,26 @@ TEST_F(SimulationTest, PlaneLeavesAfterExactlyTwoBoardingsAndPaysItsFare) {
     // truncate(1.25 x (10 x 2)) = 25, with no VIP aboard.
     EXPECT_EQ(airport.money[0], 25);
     EXPECT_FALSE(airport.planeLoad[0]);
+}
+
+TEST_F(SimulationTest, AFigureCaughtBoardingByAPauseBoardsOnceTheGameGoesOn) {
+    Controller& airport = Launch();
+    StopBuses(airport);
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(airport.planeLoad[0]); }, MINUTE));
+    Plane* plane = FirstPlane(airport, 0);
+    const engine::WeakRef<Passenger> figure = &HallFigure(airport);
+    const float headY = airport.QueueHead(0).y;
+    ASSERT_TRUE(RunUntil([&] { return figure && figure->target.y < headY; }, MINUTE))
+        << "the figure never walks to the plane";
+
+    // An advertisement holds the game at time scale 0 for a few seconds.
+    for (int frame = 0; frame < 5 * 60; ++frame) {
+        engine::Time::SetTimeScale(0.0f);
+        RunFrames(1);
+    }
+    ASSERT_TRUE(RunUntil([&] { return !figure; }, 60));
+    RunFrames(1);
+    EXPECT_EQ(plane->load, 1);
 }
 
 TEST_F(SimulationTest, FiguresBeyondTheTwelfthPlaceWaitInTheHall) {
@@ -179,6 +200,26 @@ TEST_F(SimulationTest, ALineNeverHoldsMorePlanesThanItsCountAndReplacesADeparted
     }
     EXPECT_GT(replaced, 0);
     EXPECT_GT(airport.money[0] + airport.money[1], 0);
+}
+
+TEST_F(SimulationTest, TheLeadPlaneFliesOnWhenThePlaneBehindCatchesUp) {
+    Controller& airport = Launch();
+    StopBuses(airport);
+    // A second plane, as a purchase brings, comes in while the first is still on its landing run
+    // and closes on it once the first has touched down and slowed.
+    airport.linePlanesCount[0] = 2;
+    ASSERT_TRUE(RunUntil([&] { return airport.linesPlanes[0].size() == 2; }, MINUTE));
+    int departed = 0;
+    std::size_t before = 2;
+    for (int frame = 0; frame < 2 * MINUTE && departed < 2; ++frame) {
+        airport.passLoad[0] = airport.planeLoad[0];
+        RunFrames(1);
+        if (airport.linesPlanes[0].size() < before) {
+            ++departed;
+        }
+        before = airport.linesPlanes[0].size();
+    }
+    EXPECT_EQ(departed, 2) << "the planes of the line stand still";
 }
 
 }  // namespace
