@@ -22,6 +22,7 @@
 #include "sdk/wallet/views/RewardBehaviour.h"
 #include "sdk/wallet/views/TarvixOverlayBuilder.h"
 #include "sdk/wallet/views/TarvixViewController.h"
+#include "tests/engine/ui/PointerInput.h"
 
 namespace e2etest {
 namespace {
@@ -70,14 +71,7 @@ protected:
         const auto* graphic = object->GetComponent<engine::Graphic>();
         ASSERT_NE(graphic, nullptr) << object->Name();
         const engine::Rect rect = graphic->ScreenRect(engine::Canvas::Of(*object)->Mapping());
-        for (const auto type : {engine::InputEventType::PointerDown, engine::InputEventType::PointerUp}) {
-            engine::InputEvent event;
-            event.type = type;
-            event.x = rect.x + rect.width * 0.5f;
-            event.y = rect.y + rect.height * 0.5f;
-            event.button = engine::PointerButton::Primary;
-            renderer.QueueEvent(event);
-        }
+        QueueTap(renderer, {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
         loop.RunFrames(1, FrameSeconds);
     }
 

@@ -17,6 +17,7 @@
 #include "services/ads/AdMediation.h"
 #include "services/ads/AdPanel.h"
 #include "services/ads/BannerView.h"
+#include "tests/engine/ui/PointerInput.h"
 
 namespace {
 
@@ -78,14 +79,7 @@ protected:
     void RunSeconds(double seconds) { loop.RunFrames(static_cast<int>(seconds / kFrame + 0.5), kFrame); }
 
     void Tap(float x, float y) {
-        for (auto type : {engine::InputEventType::PointerDown, engine::InputEventType::PointerUp}) {
-            engine::InputEvent event;
-            event.type = type;
-            event.x = x;
-            event.y = y;
-            event.button = engine::PointerButton::Primary;
-            renderer.QueueEvent(event);
-        }
+        QueueTap(renderer, {x, y});
         loop.RunFrames(1, kFrame);
     }
     void TapClose() { Tap(416.0f, 64.0f); }

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/SceneView.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/ui/PointerInput.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +44,7 @@ protected:
     void Tap(const engine::Button& button) {
         for (float y = 0.0f; y < 960.0f; y += 4.0f) {
             if (!button.HitTest({270.0f, y})) continue;
-            for (const auto type : {engine::InputEventType::PointerDown, engine::InputEventType::PointerUp}) {
-                engine::InputEvent event;
-                event.type = type;
-                event.x = 270.0f;
-                event.y = y + 8.0f;
-                event.button = engine::PointerButton::Primary;
-                _renderer.QueueEvent(event);
-            }
+            QueueTap(_renderer, {270.0f, y + 8.0f});
             _loop.RunFrames(2, kFrame);
             return;
         }

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SceneView.h"
+#include "tests/engine/ui/PointerInput.h"
 
 #include <string>
 
@@ -33,14 +34,7 @@ public:
         return object->AddComponent<engine::Image>();
     }
 
-    void Pointer(engine::InputEventType type, float x, float y) {
-        engine::InputEvent event;
-        event.type = type;
-        event.x = x;
-        event.y = y;
-        event.button = engine::PointerButton::Primary;
-        renderer.QueueEvent(event);
-    }
+    void Pointer(engine::InputEventType type, float x, float y) { QueuePointer(renderer, type, {x, y}); }
 
     void Tap(float x, float y) {
         Pointer(engine::InputEventType::PointerDown, x, y);

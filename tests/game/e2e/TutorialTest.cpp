@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SceneView.h"
+#include "tests/engine/ui/PointerInput.h"
 
 #include <gtest/gtest.h>
 
@@ -48,16 +49,7 @@ protected:
         }
         ASSERT_NE(canvas, nullptr);
         const engine::Rect rect = graphic->ScreenRect(canvas->Mapping());
-        const float x = rect.x + rect.width * 0.5f;
-        const float y = rect.y + rect.height * 0.5f;
-        for (const auto type : {engine::InputEventType::PointerDown, engine::InputEventType::PointerUp}) {
-            engine::InputEvent event;
-            event.type = type;
-            event.x = x;
-            event.y = y;
-            event.button = engine::PointerButton::Primary;
-            _renderer.QueueEvent(event);
-        }
+        QueueTap(_renderer, {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
         Frames(1);
     }
 

@@ -31,6 +31,7 @@
 #include "sdk/wallet/views/TarvixTopSideWidget.h"
 #include "sdk/wallet/views/WalletAddressTextBehaviours.h"
 #include "tests/sdk/views/OverlayFixture.h"
+#include "tests/engine/ui/PointerInput.h"
 
 namespace viewstest {
 namespace {
@@ -181,14 +182,7 @@ protected:
         loop.RunFrames(1, FrameSeconds);
     }
 
-    void Queue(engine::InputEventType type, engine::Vector2 at) {
-        engine::InputEvent event;
-        event.type = type;
-        event.x = at.x;
-        event.y = at.y;
-        event.button = engine::PointerButton::Primary;
-        renderer.QueueEvent(event);
-    }
+    void Queue(engine::InputEventType type, engine::Vector2 at) { QueuePointer(renderer, type, at); }
 
     engine::Vector2 WidgetCentre() const {
         const auto* graphic = overlay->collapsedWidget->GetGameObject()->GetComponent<engine::Graphic>();
