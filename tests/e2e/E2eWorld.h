@@ -33,6 +33,7 @@
 #include "sdk/core/TarvixStartup.h"
 #include "sdk/wallet/TarvixDataController.h"
 #include "services/gameanalytics/GameAnalyticsRemoteConfig.h"
+#include "tests/engine/platform/Eventually.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace e2etest {
@@ -129,14 +130,7 @@ protected:
     }
 
     static bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+        return Eventually(done, limit);
     }
 
     void StartSdk() {

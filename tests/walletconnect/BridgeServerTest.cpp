@@ -1,6 +1,6 @@
 #include "devworld/walletconnect/BridgeServer.h"
 #include "services/walletconnect/BridgeSocket.h"
-#include "tests/walletconnect/Eventually.h"
+#include "tests/engine/platform/Eventually.h"
 
 #include "engine/platform/Log.h"
 
@@ -16,7 +16,6 @@ namespace {
 using services::BridgeSocket;
 using services::BridgeSocketOptions;
 using services::SocketMessage;
-using services::test::Eventually;
 
 // A bridge socket that keeps the payloads it is handed.
 class Listener {

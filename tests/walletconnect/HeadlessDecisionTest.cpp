@@ -1,7 +1,7 @@
 #include "devworld/wallet/HeadlessDecision.h"
 
 #include "engine/platform/Settings.h"
-#include "tests/walletconnect/Eventually.h"
+#include "tests/engine/platform/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ TEST(HeadlessDecision, AnswersAfterTheDelayOrNever) {
         clock.Advance(1999ms);
         EXPECT_EQ(answers, 0);
         clock.Advance(1ms);
-        ASSERT_TRUE(services::test::Eventually([&] { return answers == 1; }));
+        ASSERT_TRUE(Eventually([&] { return answers == 1; }));
     }
     EXPECT_TRUE(answer->approve);
     EXPECT_EQ(answer->chainId, 1);

@@ -4,7 +4,7 @@
 #include "devworld/wallet/WalletApp.h"
 #include "devworld/walletconnect/BridgeServer.h"
 #include "services/walletconnect/WalletConnect.h"
-#include "tests/walletconnect/Eventually.h"
+#include "tests/engine/platform/Eventually.h"
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"

@@ -1,6 +1,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 
+#include "Eventually.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -77,10 +78,7 @@ protected:
     }
 
     std::string WaitForRecord() const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!std::filesystem::exists(record) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        Eventually([this] { return std::filesystem::exists(record); }, std::chrono::seconds(10));
         return ReadFile(record);
     }
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/Texture.h"
 
+#include "Eventually.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -159,9 +160,7 @@ protected:
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
     static void Wait(const WebRequest& request) {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (!request.IsDone() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(2ms);
-        ASSERT_TRUE(request.IsDone()) << request.Url();
+        ASSERT_TRUE(Eventually([&request] { return request.IsDone(); }, 20s)) << request.Url();
     }
 
     httplib::Server server;

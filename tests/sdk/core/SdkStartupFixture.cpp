@@ -9,6 +9,7 @@
 #include "sdk/core/TKLogger.h"
 #include "sdk/core/TKPlatformController.h"
 #include "sdk/core/TarvixStartup.h"
+#include "tests/engine/platform/Eventually.h"
 
 namespace sdktest {
 
@@ -71,14 +72,7 @@ bool SdkStartupFixture::RunUntil(const std::function<bool()>& done, int maxFrame
 }
 
 bool SdkStartupFixture::WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return Eventually(done, limit);
 }
 
 }  // namespace sdktest

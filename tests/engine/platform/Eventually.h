@@ -4,8 +4,6 @@
 #include <functional>
 #include <thread>
 
-namespace services::test {
-
 // Polls a condition that other threads make true; the limit only bounds a failing test.
 inline bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -15,5 +13,3 @@ inline bool Eventually(const std::function<bool()>& condition, std::chrono::mill
     }
     return true;
 }
-
-}  // namespace services::test
