@@ -13,8 +13,6 @@
 #include "services/gameanalytics/GameAnalyticsRemoteConfig.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/scene/AirportScene.h"
-#include "platform/client/DreltPlatformClient.h"
-#include "sdk/core/TarvixController.h"
 #include "sdk/core/TarvixStartup.h"
 
 #include <cstdio>
@@ -111,16 +109,6 @@ bool SaveScreenshot(engine::Renderer& renderer, const std::string& path) {
     return false;
 }
 
-// Ends the SDK while the world it talks to still runs: its persistent object would otherwise
-// outlive the servers and report their sockets lost on the way out.
-void StopSdk() {
-    engine::SceneManager::BroadcastApplicationQuit();
-    if (Tarvix::TarvixController* root = Tarvix::TarvixController::Instance()) {
-        engine::Object::DestroyImmediate(root->GetGameObject());
-    }
-    Drelt::Platform::DreltPlatformClient::Close();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,7 +187,9 @@ int main(int argc, char** argv) {
     }
 
     const bool screenshotSaved = options.screenshot.empty() || SaveScreenshot(*renderer, options.screenshot);
-    StopSdk();
+    // The SDK ends while the world it talks to still runs.
+    engine::SceneManager::BroadcastApplicationQuit();
+    Tarvix::ShutDown();
     world.reset();
     engine::Log::Info("Skyport stopped");
     return screenshotSaved && midwaySaved ? 0 : 1;

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LoadHooks.h"
 #include "engine/core/Resources.h"
+#include "platform/client/DreltPlatformClient.h"
 #include "sdk/core/MainThreadDispatcher.h"
 #include "sdk/core/TKPlatformController.h"
 #include "sdk/core/TarvixConfigs.h"
@@ -58,6 +59,13 @@ void RegisterLoadHooks() {
         engine::LoadHooks::Register(engine::LoadStage::BeforeFirstScene, TarvixController::Initialize);
         engine::LoadHooks::Register(engine::LoadStage::AfterFirstScene, TKPlatformController::Init);
     });
+}
+
+void ShutDown() {
+    if (TarvixController* root = TarvixController::Instance()) {
+        engine::Object::DestroyImmediate(root->GetGameObject());
+    }
+    Drelt::Platform::DreltPlatformClient::Close();
 }
 
 }  // namespace Tarvix

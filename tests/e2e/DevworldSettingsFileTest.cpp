@@ -23,7 +23,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "game/scene/AirportScene.h"
-#include "platform/client/DreltPlatformClient.h"
 #include "sdk/core/TarvixController.h"
 #include "sdk/core/TarvixStartup.h"
 #include "services/walletconnect/ConnectionUri.h"
@@ -52,10 +51,7 @@ protected:
 
     void TearDown() override {
         engine::SceneManager::BroadcastApplicationQuit();
-        if (TarvixController* root = TarvixController::Instance()) {
-            engine::Object::DestroyImmediate(root->GetGameObject());
-        }
-        Drelt::Platform::DreltPlatformClient::Close();
+        Tarvix::ShutDown();
         engine::Application::UnregisterUrlHandler("wc");
         walletLinks.reset();
         world.reset();

@@ -93,10 +93,7 @@ protected:
 
     void TearDown() override {
         engine::SceneManager::BroadcastApplicationQuit();
-        if (TarvixController* root = TarvixController::Instance()) {
-            engine::Object::DestroyImmediate(root->GetGameObject());
-        }
-        DreltPlatformClient::Close();
+        Tarvix::ShutDown();
         admin.reset();
         world.reset();
     }
