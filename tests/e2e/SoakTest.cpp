@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "devworld/chain/ChainFault.h"
+#include "devworld/chain/ChainServer.h"
 #include "devworld/platform/PlatformServer.h"
 #include "devworld/wallet/WalletApp.h"
 #include "engine/platform/Application.h"
@@ -23,6 +25,8 @@
 #include "game/controller/SaveKeys.h"
 #include "sdk/core/TarvixEvent.h"
 #include "sdk/core/UserLoginData.h"
+#include "sdk/wallet/TarvixCallsController.h"
+#include "sdk/wallet/TarvixContractMethods.h"
 #include "services/walletconnect/ConnectionUri.h"
 
 namespace e2etest {
@@ -77,6 +81,9 @@ const std::vector<PlannedFault> kFaults = {
     {"an application exception", 27000,
      {{"method", "trackEvents"}, {"kind", "ApplicationException"}, {"count", 1}}, "TApplicationException: Injected fault"},
 };
+
+// After the platform's faults, the chain's endpoints fail in turn.
+constexpr long long kChainFaultsAtFrame = 31000;
 
 // The app's headless autoplay against the in-process devworld with a wallet connected, and
 // faults switched on along the way.
@@ -216,6 +223,33 @@ TEST_F(SoakTest, TenMinutesOfAutoplayThroughFaultsDeliverEveryEventSaveTheGameAn
             EXPECT_GT(logins, loginsBefore) << "the client logs in again after its session expired";
         }
     }
+
+    // Errors from the chain's endpoints, one after another: the SDK moves on to the next endpoint
+    // each time, and the refresh still names the wallet's NFTs without an error line.
+    while (frame < kChainFaultsAtFrame) {
+        PlayFrame(false);
+    }
+    const std::vector<std::string> beforeChain = ErrorLinesFrom(logChecked);
+    EXPECT_TRUE(beforeChain.empty()) << "an error line before the chain's faults: " << beforeChain.front();
+    logChecked = log.Records().size();
+    const std::vector<devworld::ChainFault> chainFaults = {devworld::ChainFault::PlainTextError(),
+                                                           devworld::ChainFault::RateLimited(),
+                                                           devworld::ChainFault::ErrorReply(-32000, "header not found")};
+    const int endpoints = static_cast<int>(world->Chain().EndpointUrls().size());
+    const int firstEndpoint = Tarvix::TarvixContractMethods::RpcIndex();
+    for (int step = 0; step < static_cast<int>(chainFaults.size()); ++step) {
+        world->Chain().InjectFault((firstEndpoint + step) % endpoints, chainFaults[static_cast<std::size_t>(step)]);
+    }
+    const std::size_t refreshesBefore = refreshes.size();
+    Tarvix::TarvixCallsController::RefreshNftDatas(TarvixController::GetWalletData().WalletAddress);
+    ASSERT_TRUE(PlayUntil([&] { return refreshes.size() > refreshesBefore; })) << "the NFTs are read past the chain's faults";
+    EXPECT_EQ(refreshes.back().size(), refreshes.front().size());
+    EXPECT_EQ(Tarvix::TarvixContractMethods::RpcIndex(), (firstEndpoint + 3) % endpoints)
+        << "each faulty endpoint was tried once";
+    const std::vector<std::string> chainErrors = ErrorLinesFrom(logChecked);
+    EXPECT_TRUE(chainErrors.empty()) << "the chain's faults brought an error line: " << chainErrors.front();
+    logChecked = log.Records().size();
+
     while (frame < kGameFrames) {
         PlayFrame(false);
     }
