@@ -35,6 +35,7 @@
 #include "services/gameanalytics/GameAnalyticsRemoteConfig.h"
 #include "tests/engine/platform/Eventually.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/sdk/core/SettledFrames.h"
 
 namespace e2etest {
 
@@ -71,10 +72,7 @@ protected:
                     lastBalanceOf12 = tokens.value_or("none");
                     ++balancesOf12;
                 }
-                ++platformAnswers;
             });
-        DreltPlatformClient::RewardingWindowRequestResulted.Subscribe(
-            [this](const std::string&, std::int64_t, auto) { ++platformAnswers; });
 
         Tarvix::RegisterLoadHooks();
         engine::LoadHooks::Run(engine::LoadStage::BeforeFirstScene);
@@ -106,25 +104,8 @@ protected:
     static TarvixController& Root() { return *TarvixController::Instance(); }
     static game::Controller& Game() { return *game::Controller::Instance(); }
 
-    // Runs frames until `done` holds. After each frame it waits until every balance and window
-    // request sent so far has its answer, so the five-second reward delay counts frames, not luck.
-    bool RunSettled(const std::function<bool()>& done, int maxFrames = 2000) {
-        const auto sent = [this] {
-            return log.Count("TokenBalanceRequestHandler is ready to be sent") +
-                   log.Count("RewardingWindowRequestHandler is ready to be sent");
-        };
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            loop.RunFrames(1, FrameSeconds);
-            if (!WaitFor([&] { return static_cast<std::size_t>(platformAnswers.load()) >= sent(); })) {
-                return false;
-            }
-            if (done()) {
-                return true;
-            }
-            std::this_thread::sleep_for(2ms);
-        }
-        return false;
-    }
+    // Runs frames until `done` holds, each settled by the platform's answers.
+    bool RunSettled(const std::function<bool()>& done, int maxFrames = 2000) { return settled.Run(done, maxFrames); }
 
     static bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
         return Eventually(done, limit);
@@ -184,10 +165,10 @@ protected:
     engine::LogCapture log;
     std::unique_ptr<skyport::EmbeddedWorld> world;
     engine::FrameLoop loop;
+    sdktest::SettledFrames settled{loop, log, FrameSeconds};
     std::unique_ptr<httplib::Client> admin;
     std::vector<std::vector<std::shared_ptr<NftData>>> refreshes;
     std::vector<std::pair<std::string, std::string>> rewards;
-    std::atomic<int> platformAnswers{0};
     // The platform's answers for NFT 12, which come on the platform client's thread.
     std::mutex balanceMutex;
     std::string lastBalanceOf12;

@@ -1,15 +1,11 @@
 #include "tests/sdk/wallet/WalletDataFixture.h"
 
-#include <chrono>
-
 #include "engine/platform/Settings.h"
-#include "platform/client/DreltPlatformClient.h"
 #include "sdk/core/TarvixController.h"
 #include "sdk/wallet/TarvixDataController.h"
 
 namespace wallettest {
 
-using Drelt::Platform::DreltPlatformClient;
 using Tarvix::NftData;
 using Tarvix::TarvixDataController;
 
@@ -46,11 +42,6 @@ void WalletDataFixture::SetUp() {
             rewards.emplace_back(current, earned);
         });
 
-    DreltPlatformClient::TokenBalanceRequestResulted.Subscribe(
-        [this](const std::string&, const std::optional<std::string>&, auto) { ++platformAnswers; });
-    DreltPlatformClient::RewardingWindowRequestResulted.Subscribe(
-        [this](const std::string&, std::int64_t, auto) { ++platformAnswers; });
-
     StartApp();
     ASSERT_TRUE(RunUntil([] { return Tarvix::TarvixController::IsSdkInitialized(); }));
 }
@@ -64,19 +55,7 @@ std::shared_ptr<NftData> WalletDataFixture::Nft(const std::string& id, const std
 }
 
 bool WalletDataFixture::RunSettled(const std::function<bool()>& done, int maxFrames) {
-    const auto requestsSent = [this] {
-        return log.Count("TokenBalanceRequestHandler is ready to be sent") +
-               log.Count("RewardingWindowRequestHandler is ready to be sent");
-    };
-    for (int frame = 0; frame < maxFrames; ++frame) {
-        loop.RunFrames(1, FrameSeconds);
-        if (!WaitFor([&] { return static_cast<std::size_t>(platformAnswers.load()) >= requestsSent(); })) {
-            return false;
-        }
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
+    return settled.Run(done, maxFrames);
 }
 
 bool WalletDataFixture::RunUntilRefreshes(std::size_t count) {

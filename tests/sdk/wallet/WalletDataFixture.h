@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +11,7 @@
 #include "sdk/core/NftData.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/sdk/core/SdkStartupFixture.h"
+#include "tests/sdk/core/SettledFrames.h"
 
 namespace wallettest {
 
@@ -23,10 +23,7 @@ protected:
     void SetUp() override;
 
     static std::shared_ptr<Tarvix::NftData> Nft(const std::string& id, const std::string& balance = "0");
-    // Runs frames until `done` holds, like RunUntil. The platform answers in real time while
-    // frames pass in an instant, so after each frame this also waits until the server has
-    // answered every balance and window request sent so far: frame time then passes as if the
-    // platform were quick.
+    // Runs frames until `done` holds, like RunUntil, each settled by the platform's answers.
     bool RunSettled(const std::function<bool()>& done, int maxFrames = 4000);
     bool RunUntilRefreshes(std::size_t count);
 
@@ -40,7 +37,7 @@ protected:
     std::vector<std::pair<std::string, std::string>> rewards;
     std::vector<std::string> order;  // "gone" and "completed", as raised
     int raisedOffMainThread = 0;
-    std::atomic<int> platformAnswers{0};
+    sdktest::SettledFrames settled{loop, log, FrameSeconds};
 };
 
 }  // namespace wallettest

@@ -1,27 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "devworld/chain/DemoNfts.h"
 #include "devworld/nfthost/NftHost.h"
-#include "platform/client/DreltPlatformClient.h"
 #include "sdk/core/TarvixEvent.h"
 #include "sdk/wallet/TarvixDataController.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/sdk/core/SettledFrames.h"
 #include "tests/sdk/walletflow/WalletFlowFixture.h"
 
 namespace walletflowtest {
 namespace {
 
 using namespace std::chrono_literals;
-using Drelt::Platform::DreltPlatformClient;
 using Tarvix::NftData;
 using Tarvix::TarvixDataController;
 
@@ -42,37 +39,15 @@ protected:
             [this](const std::vector<std::shared_ptr<NftData>>& nfts) { refreshes.push_back(nfts); });
         TarvixDataController::RewardsForLevelReceived.Subscribe(
             [this](const std::string& current, const std::string& earned) { rewards.emplace_back(current, earned); });
-        DreltPlatformClient::TokenBalanceRequestResulted.Subscribe(
-            [this](const std::string&, const std::optional<std::string>&, auto) { ++platformAnswers; });
-        DreltPlatformClient::RewardingWindowRequestResulted.Subscribe(
-            [this](const std::string&, std::int64_t, auto) { ++platformAnswers; });
     }
 
-    // Frames pass in an instant while the platform answers in real time: after each frame, wait
-    // until every balance and window request sent so far has its answer.
-    bool RunSettled(const std::function<bool()>& done) {
-        const auto sent = [this] {
-            return log.Count("TokenBalanceRequestHandler is ready to be sent") +
-                   log.Count("RewardingWindowRequestHandler is ready to be sent");
-        };
-        for (int frame = 0; frame < 4000; ++frame) {
-            loop.RunFrames(1, FrameSeconds);
-            if (!WaitFor([&] { return static_cast<std::size_t>(platformAnswers.load()) >= sent(); })) {
-                return false;
-            }
-            if (done()) {
-                return true;
-            }
-            std::this_thread::sleep_for(2ms);
-        }
-        return false;
-    }
+    bool RunSettled(const std::function<bool()>& done) { return settled.Run(done, 4000); }
 
     TempFolder hostData;
     std::unique_ptr<devworld::NftHost> host;
     std::vector<std::vector<std::shared_ptr<NftData>>> refreshes;
     std::vector<std::pair<std::string, std::string>> rewards;
-    std::atomic<int> platformAnswers{0};
+    sdktest::SettledFrames settled{loop, log, FrameSeconds};
 };
 
 TEST_F(WalletRoadTest, TheWalletsNftIsFoundSelectedAndEarnsTokensForACompletedLevel) {
