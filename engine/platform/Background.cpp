@@ -2,9 +2,11 @@
 
 namespace engine {
 
+// Never destroyed: timers and socket threads that are still ending while the process exits wait
+// on this clock after other statics are gone.
 Clock& Clock::System() {
-    static SystemClock clock;
-    return clock;
+    static SystemClock* const clock = new SystemClock;
+    return *clock;
 }
 
 Clock::TimePoint SystemClock::Now() const { return std::chrono::steady_clock::now(); }

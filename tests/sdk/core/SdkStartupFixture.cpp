@@ -49,7 +49,8 @@ void SdkStartupFixture::SetUp() {
 }
 
 void SdkStartupFixture::TearDown() {
-    DreltPlatformClient::Close();
+    // As the app ends: the SDK goes before the servers it talks to.
+    Tarvix::ShutDown();
     server->Stop();
     bridge.Stop();
 }

@@ -7,6 +7,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "sdk/core/ErrorReason.h"
+#include "sdk/core/TarvixStartup.h"
 
 namespace walletflowtest {
 
@@ -36,10 +37,8 @@ void WalletFlowFixture::SetUp() {
 }
 
 void WalletFlowFixture::TearDown() {
-    // The SDK's object goes first, and with it the client and its socket.
-    if (TarvixController* root = TarvixController::Instance()) {
-        engine::Object::DestroyImmediate(root->GetGameObject());
-    }
+    // The SDK goes first, and with it the client and its socket.
+    Tarvix::ShutDown();
     engine::Application::UnregisterUrlHandler("wc");
     wallet.reset();
     SdkStartupFixture::TearDown();
