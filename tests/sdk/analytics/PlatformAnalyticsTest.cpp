@@ -103,9 +103,10 @@ TEST_F(PlatformAnalyticsTest, ALevelUpSendsTheCompletedAndTheNextLevelWithThePre
     EXPECT_EQ(completed.data.at("score"), "0");
     EXPECT_GE(Number(completed, "level_play_time"), 300);
     EXPECT_LT(Number(completed, "level_play_time"), 60000);
-    EXPECT_EQ(Number(completed, "play_time"), Number(completed, "level_play_time")) << "one level played so far";
+    // The stopwatches are read one after the other, a millisecond may pass in between.
+    EXPECT_NEAR(Number(completed, "play_time"), Number(completed, "level_play_time"), 10) << "one level played so far";
     EXPECT_LT(Number(next, "level_play_time"), 100) << "a level starts at about 0";
-    EXPECT_EQ(Number(next, "play_time"), Number(completed, "play_time"));
+    EXPECT_NEAR(Number(next, "play_time"), Number(completed, "play_time"), 10);
     EXPECT_EQ(completed.data.at("level_replay_id"), first.data.at("level_replay_id"));
     EXPECT_NE(next.data.at("level_replay_id"), completed.data.at("level_replay_id"));
     EXPECT_NE(completed.replay_id, next.replay_id);
