@@ -77,6 +77,34 @@ struct CurlHttpClient::Handles {
     HttpResponse response;
     bool bodyTooLarge = false;
 
+    // Everything a request needs but its body. Debian's libcurl (7.88) counts, across all of a
+    // handle's transfers, the times a kept-alive connection turned out dead and the request went
+    // again on a fresh one, and fails the request at the sixth time in the handle's life; a reset
+    // before each request starts that count afresh, and the multi handle keeps the connection.
+    void ApplyOptions() {
+        curl_easy_setopt(easy, CURLOPT_URL, settings.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, settings.userAgent.c_str());
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "deflate, gzip");
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!settings.caFile.empty()) {
+            curl_easy_setopt(easy, CURLOPT_CAINFO, settings.caFile.c_str());
+        }
+        if (settings.timeoutMs > 0) {
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeoutMs));
+        }
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Handles::OnBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Handles::OnHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    }
+
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
         auto* self = static_cast<Handles*>(user);
         const std::size_t length = size * count;
@@ -117,29 +145,6 @@ CurlHttpClient::CurlHttpClient(Settings settings) : _handles(std::make_unique<Ha
     h.headers = curl_slist_append(h.headers, ("Content-Type: " + h.settings.contentType).c_str());
     // No "Expect: 100-continue" round trip before each body.
     h.headers = curl_slist_append(h.headers, "Expect:");
-
-    CURL* easy = h.easy;
-    curl_easy_setopt(easy, CURLOPT_URL, h.settings.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, h.headers);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, h.settings.userAgent.c_str());
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "deflate, gzip");
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!h.settings.caFile.empty()) {
-        curl_easy_setopt(easy, CURLOPT_CAINFO, h.settings.caFile.c_str());
-    }
-    if (h.settings.timeoutMs > 0) {
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(h.settings.timeoutMs));
-    }
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, h.errorText);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Handles::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &h);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Handles::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &h);
 }
 
 CurlHttpClient::~CurlHttpClient() {
@@ -153,6 +158,8 @@ HttpResponse CurlHttpClient::Post(const std::vector<std::uint8_t>& body, engine:
     h.response = HttpResponse{};
     h.bodyTooLarge = false;
     h.errorText[0] = '\0';
+    curl_easy_reset(h.easy);
+    h.ApplyOptions();
     curl_easy_setopt(h.easy, CURLOPT_POSTFIELDS, body.data());
     curl_easy_setopt(h.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
 
