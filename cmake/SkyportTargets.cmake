@@ -31,8 +31,14 @@ function(skyport_test target folder)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   skyport_warnings(${target})
+  # The sanitizers slow the longest whole-system runs down about tenfold.
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+    set(case_timeout 900)
+  else()
+    set(case_timeout 120)
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 ENVIRONMENT "SKYPORT_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES TIMEOUT ${case_timeout} ENVIRONMENT "SKYPORT_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # skyport_bench(<target> <source> [DEPS libs...])
