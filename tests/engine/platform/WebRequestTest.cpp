@@ -3,6 +3,7 @@
 #include "engine/render/Texture.h"
 
 #include "Eventually.h"
+#include "LoopbackListener.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -71,27 +69,14 @@ std::string Png() {
 // A listening TCP socket nobody accepts on: a connection attempt shows up as pending.
 class Tripwire {
 public:
-    Tripwire() {
-        _socket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(_socket, 4);
-        socklen_t length = sizeof address;
-        getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length);
-        _port = ntohs(address.sin_port);
-    }
-    ~Tripwire() { close(_socket); }
-    int Port() const { return _port; }
+    int Port() const { return _listener.Port(); }
     bool Touched() const {
-        pollfd pending{_socket, POLLIN, 0};
+        pollfd pending{_listener.Socket(), POLLIN, 0};
         return poll(&pending, 1, 0) > 0;
     }
 
 private:
-    int _socket = -1;
-    int _port = 0;
+    LoopbackListener _listener;
 };
 
 class WebRequestTest : public testing::Test {

@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/transport/CurlHttpClient.h"
+#include "tests/engine/platform/LoopbackListener.h"
 
 namespace {
 
@@ -25,32 +22,19 @@ using Drelt::Platform::HttpFailure;
 // under test makes them.
 class OneAnswerPerConnectionServer {
 public:
-    OneAnswerPerConnectionServer() {
-        _listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (_listener < 0 || bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-            listen(_listener, 8) != 0 || getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::runtime_error("the test server could not listen on 127.0.0.1");
-        }
-        _port = ntohs(address.sin_port);
-        _thread = std::thread([this] { Serve(); });
-    }
+    OneAnswerPerConnectionServer() : _thread([this] { Serve(); }) {}
     ~OneAnswerPerConnectionServer() {
-        shutdown(_listener, SHUT_RDWR);
-        close(_listener);
+        _listener.ShutDown();
         _thread.join();
     }
 
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/rpc"; }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_listener.Port()) + "/rpc"; }
     int Connections() const { return _connections; }
 
 private:
     void Serve() {
         for (;;) {
-            const int connection = accept(_listener, nullptr, nullptr);
+            const int connection = accept(_listener.Socket(), nullptr, nullptr);
             if (connection < 0) {
                 return;
             }
@@ -88,8 +72,7 @@ private:
         return true;
     }
 
-    int _listener = -1;
-    std::uint16_t _port = 0;
+    LoopbackListener _listener;
     std::atomic<int> _connections{0};
     std::thread _thread;
 };
