@@ -1,6 +1,6 @@
 # Skyport: the two everyday commands are `make play` and `make test`.
 PRESET ?= default
-BUILD_DIR := build
+BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps configure build play test bench fuzz clean
