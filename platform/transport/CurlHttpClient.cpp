@@ -77,10 +77,7 @@ struct CurlHttpClient::Handles {
     HttpResponse response;
     bool bodyTooLarge = false;
 
-    // Everything a request needs but its body. Debian's libcurl (7.88) counts, across all of a
-    // handle's transfers, the times a kept-alive connection turned out dead and the request went
-    // again on a fresh one, and fails the request at the sixth time in the handle's life; a reset
-    // before each request starts that count afresh, and the multi handle keeps the connection.
+    // Everything a request needs but its body.
     void ApplyOptions() {
         curl_easy_setopt(easy, CURLOPT_URL, settings.url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -145,6 +142,7 @@ CurlHttpClient::CurlHttpClient(Settings settings) : _handles(std::make_unique<Ha
     h.headers = curl_slist_append(h.headers, ("Content-Type: " + h.settings.contentType).c_str());
     // No "Expect: 100-continue" round trip before each body.
     h.headers = curl_slist_append(h.headers, "Expect:");
+    h.ApplyOptions();
 }
 
 CurlHttpClient::~CurlHttpClient() {
@@ -158,8 +156,6 @@ HttpResponse CurlHttpClient::Post(const std::vector<std::uint8_t>& body, engine:
     h.response = HttpResponse{};
     h.bodyTooLarge = false;
     h.errorText[0] = '\0';
-    curl_easy_reset(h.easy);
-    h.ApplyOptions();
     curl_easy_setopt(h.easy, CURLOPT_POSTFIELDS, body.data());
     curl_easy_setopt(h.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
 
@@ -194,6 +190,18 @@ HttpResponse CurlHttpClient::Post(const std::vector<std::uint8_t>& body, engine:
     }
     curl_multi_remove_handle(h.multi, h.easy);
     curl_easy_setopt(h.easy, CURLOPT_POSTFIELDS, nullptr);
+    curl_easy_getinfo(h.easy, CURLINFO_RESPONSE_CODE, &h.response.status);
+    // Debian's libcurl (7.88) counts, across all of a handle's requests, the times a kept-alive
+    // connection turned out dead and the request went again on a fresh one, and fails the request
+    // the sixth time in the handle's life. Each such time opens a connection or fails, so after
+    // either the handle is reset, which starts the count afresh; the multi handle keeps the
+    // connection, and requests that simply reuse it skip the cost of a reset.
+    long connectionsOpened = 0;
+    curl_easy_getinfo(h.easy, CURLINFO_NUM_CONNECTS, &connectionsOpened);
+    if (connectionsOpened > 0 || code != CURLE_OK || cancelled || multiCode != CURLM_OK) {
+        curl_easy_reset(h.easy);
+        h.ApplyOptions();
+    }
 
     if (cancelled) {
         throw HttpFailure(HttpFailureKind::Other, engine::OperationCancelled().what());
@@ -216,7 +224,6 @@ HttpResponse CurlHttpClient::Post(const std::vector<std::uint8_t>& body, engine:
                                                                   : HttpFailureKind::Other;
         throw HttpFailure(kind, text);
     }
-    curl_easy_getinfo(h.easy, CURLINFO_RESPONSE_CODE, &h.response.status);
     return std::move(h.response);
 }
 
