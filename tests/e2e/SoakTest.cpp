@@ -237,14 +237,15 @@ TEST_F(SoakTest, TenMinutesOfAutoplayThroughFaultsDeliverEveryEventSaveTheGameAn
                                                            devworld::ChainFault::ErrorReply(-32000, "header not found")};
     const int endpoints = static_cast<int>(world->Chain().EndpointUrls().size());
     const int firstEndpoint = Tarvix::TarvixContractMethods::RpcIndex();
-    for (int step = 0; step < static_cast<int>(chainFaults.size()); ++step) {
+    const int faultyEndpoints = static_cast<int>(chainFaults.size());
+    for (int step = 0; step < faultyEndpoints; ++step) {
         world->Chain().InjectFault((firstEndpoint + step) % endpoints, chainFaults[static_cast<std::size_t>(step)]);
     }
     const std::size_t refreshesBefore = refreshes.size();
     Tarvix::TarvixCallsController::RefreshNftDatas(TarvixController::GetWalletData().WalletAddress);
     ASSERT_TRUE(PlayUntil([&] { return refreshes.size() > refreshesBefore; })) << "the NFTs are read past the chain's faults";
     EXPECT_EQ(refreshes.back().size(), refreshes.front().size());
-    EXPECT_EQ(Tarvix::TarvixContractMethods::RpcIndex(), (firstEndpoint + 3) % endpoints)
+    EXPECT_EQ(Tarvix::TarvixContractMethods::RpcIndex(), (firstEndpoint + faultyEndpoints) % endpoints)
         << "each faulty endpoint was tried once";
     const std::vector<std::string> chainErrors = ErrorLinesFrom(logChecked);
     EXPECT_TRUE(chainErrors.empty()) << "the chain's faults brought an error line: " << chainErrors.front();
