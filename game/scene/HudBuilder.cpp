@@ -175,7 +175,7 @@ void HudBuilder::Build(ControllerViews& views, engine::Transform& lineZero) {
     BuildBoosts(views, hud);
     BuildSettingsButton(views, hud);
     views.tutorPoints = {
-        Pointer("PointerPort", hud, {-365.0f, 480.0f}, {48.0f, 56.0f}, CENTRE),
+        Pointer("PointerPort", hud, {-150.0f, 480.0f}, {48.0f, 56.0f}, CENTRE),
         Pointer("PointerSpeedArrow", &lineZero, {760.0f, -410.0f}, {48.0f, 56.0f}, {0.0f, 1.0f}),
         Pointer("PointerUpgrade", &lineZero, {1010.0f, -125.0f}, {48.0f, 56.0f}, {0.0f, 1.0f}),
         Pointer("PointerLevelUp", hud, {200.0f, TOP - 250.0f}, {48.0f, 56.0f}, CENTRE),

@@ -37,19 +37,35 @@ protected:
 
     void Frames(int count) { _loop.RunFrames(count, FRAME); }
 
-    // Taps the middle of a graphic where its canvas last drew it.
-    void Tap(const engine::Graphic* graphic) {
-        ASSERT_NE(graphic, nullptr);
-        ASSERT_TRUE(graphic->GetGameObject()->ActiveInHierarchy()) << graphic->GetGameObject()->Name();
+    // Where a canvas last drew a graphic, in screen pixels.
+    static engine::Rect ScreenRectOf(const engine::Graphic* graphic) {
         const engine::Canvas* canvas = nullptr;
         for (const engine::Transform* at = graphic->GetTransform(); at != nullptr; at = at->Parent()) {
             if (const auto* found = at->GetGameObject()->GetComponent<engine::Canvas>()) {
                 canvas = found;
             }
         }
-        ASSERT_NE(canvas, nullptr);
-        const engine::Rect rect = graphic->ScreenRect(canvas->Mapping());
+        EXPECT_NE(canvas, nullptr) << graphic->GetGameObject()->Name();
+        return canvas != nullptr ? graphic->ScreenRect(canvas->Mapping()) : engine::Rect{};
+    }
+
+    // Taps the middle of a graphic where its canvas last drew it.
+    void Tap(const engine::Graphic* graphic) {
+        ASSERT_NE(graphic, nullptr);
+        ASSERT_TRUE(graphic->GetGameObject()->ActiveInHierarchy()) << graphic->GetGameObject()->Name();
+        const engine::Rect rect = ScreenRectOf(graphic);
         QueueTap(_renderer, {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
+        Frames(1);
+    }
+
+    // Taps just beyond the tip of the tutorial's pointer for a step, as a player following the
+    // arrow would: the pointers point up at what they show.
+    void TapWherePointed(const Controller& game, int step) {
+        const engine::GameObject* pointer = game.views.tutorPoints[step];
+        ASSERT_NE(pointer, nullptr);
+        ASSERT_TRUE(pointer->ActiveInHierarchy()) << pointer->Name();
+        const engine::Rect rect = ScreenRectOf(pointer->GetComponent<engine::Image>());
+        QueueTap(_renderer, {rect.x + rect.width * 0.5f, rect.y - rect.height * 0.25f});
         Frames(1);
     }
 
@@ -76,20 +92,20 @@ private:
     engine::SceneView _view{_renderer};
 };
 
-TEST_F(TutorialTest, TutorialPlayedByTapsEndsAndItsStateSurvivesARestart) {
+TEST_F(TutorialTest, TutorialPlayedByTapsWherePointersPointEndsAndItsStateSurvivesARestart) {
     Controller& game = Start();
     ASSERT_TRUE(game.tutorial);
     for (int tap = 0; tap < 29; ++tap) {
-        Tap(game.views.portSpeedBtn);
+        TapWherePointed(game, 0);
     }
     EXPECT_EQ(game.tutStep, 1);
     for (int tap = 0; tap < 9; ++tap) {
-        Tap(game.lineViews[0].lineArrowSpeed);
+        TapWherePointed(game, 1);
     }
     EXPECT_EQ(game.tutStep, 2);
 
     ASSERT_TRUE(FramesUntil([&] { return !game.IsMoreThenMoney(game.lineUpgradeCost[0]); }, static_cast<int>(300 / FRAME)));
-    Tap(game.lineViews[0].lineUpgradeBtn);
+    TapWherePointed(game, 2);
     ASSERT_TRUE(game.views.lineWindow.window->ActiveSelf());
     Tap(game.views.lineWindow.buyBtn);
     ASSERT_TRUE(FramesUntil([] { return !AdManager::Instance()->IsShowing(); }, static_cast<int>(10 / FRAME)));
@@ -98,7 +114,7 @@ TEST_F(TutorialTest, TutorialPlayedByTapsEndsAndItsStateSurvivesARestart) {
     Tap(ButtonIn(game.views.lineWindow.window, "Close"));
 
     ASSERT_TRUE(FramesUntil([&] { return game.views.levelUpButton->Interactable(); }, static_cast<int>(600 / FRAME)));
-    Tap(game.views.levelUpBtn);
+    TapWherePointed(game, 3);
     ASSERT_TRUE(game.views.levelUpWindow.window->ActiveSelf());
     Tap(ButtonIn(game.views.levelUpWindow.window, "Collect"));
     ASSERT_TRUE(FramesUntil([] { return !AdManager::Instance()->IsShowing(); }, static_cast<int>(10 / FRAME)));
