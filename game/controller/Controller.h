@@ -37,6 +37,7 @@ public:
     static constexpr int MAX_PRESTIGE = 3;
     static constexpr int MAX_PLANES = 10;
     static constexpr int MAX_BUS_SEATS = 30;
+    static constexpr int MAX_PORT_LEVEL = 100;
 
     // The controller of the running scene, or null.
     static Controller* Instance();

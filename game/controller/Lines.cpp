@@ -213,7 +213,7 @@ void Controller::GiveMaxLevelLook(int line) {
 }
 
 void Controller::PortCheckUpgrade() {
-    const bool affordable = !IsMoreThenMoney(portUpgradeCost);
+    const bool affordable = !IsMoreThenMoney(portUpgradeCost) && portLevel < MAX_PORT_LEVEL;
     const engine::Sprite& look = sprites.classicButton[affordable ? 1 : 0];
     ViewEdits::SetSprite(views.portBuyBtn, look);
     ViewEdits::SetSprite(views.portSecondaryBtn, look);

@@ -24,7 +24,6 @@ namespace game {
 
 namespace {
 
-constexpr int MAX_PORT_LEVEL = 100;
 constexpr float MAX_PORT_SPEED = 12.0f;
 constexpr float PORT_SPEED_STEP = 0.10526316f;
 // Bus movement per frame for each unit of port speed once the port has been upgraded.
@@ -214,10 +213,10 @@ void Controller::UpgradePortWindow() {
     ViewEdits::SetText(window.vipText, NumberText::Shortest(vipChance) + "%\n" + Bonus(maxed ? "MAX" : "+0.25%"));
     ViewEdits::Show(window.window, true);
     PortCheckUpgrade();
-    // After the button looks, so a maxed port shows no arrow whatever the balance.
+    // After the button looks, so a maxed port shows no arrow whatever the balance. The port button
+    // itself stays, so the window still opens to show the level.
     if (maxed) {
         ViewEdits::Show(views.portBuyBtn, false);
-        ViewEdits::Show(views.portSecondaryBtn, false);
         ViewEdits::Show(views.portArrow, false);
         ViewEdits::Show(views.portBuyArrow, false);
         ViewEdits::Show(views.portPriceText, false);

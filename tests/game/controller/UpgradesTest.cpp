@@ -141,7 +141,7 @@ TEST_F(UpgradesTest, ThirdMedalGivesTheFinalLookAndNoFourth) {
     EXPECT_EQ(game.lineLevel[0], Controller::MAX_LINE_LEVEL);
 }
 
-TEST_F(UpgradesTest, PortLevelHundredShowsMaxAndHidesTheBuyButtons) {
+TEST_F(UpgradesTest, PortLevelHundredShowsMaxHidesTheBuyButtonsAndKeepsTheWindowReachable) {
     Controller& game = Launch();
     MakeRich(game);
     game.UpgradePortWindow();
@@ -159,9 +159,16 @@ TEST_F(UpgradesTest, PortLevelHundredShowsMaxAndHidesTheBuyButtons) {
                                                               "%\n<color=#15D560>MAX</color>");
     EXPECT_EQ(game.views.portWindow.vipText->GetText(), "26%\n<color=#15D560>MAX</color>");
     EXPECT_FALSE(Shown(game.views.portBuyBtn));
-    EXPECT_FALSE(Shown(game.views.portSecondaryBtn));
     EXPECT_FALSE(game.views.portArrow->ActiveSelf());
     EXPECT_FALSE(game.views.portBuyArrow->ActiveSelf());
+    // The check after every fare keeps the arrow hidden, and the window still opens.
+    game.PortUpgradeWindowClose();
+    game.PortCheckUpgrade();
+    EXPECT_FALSE(game.views.portArrow->ActiveSelf());
+    EXPECT_TRUE(Shown(game.views.portSecondaryBtn));
+    game.UpgradePortWindow();
+    EXPECT_TRUE(game.views.portWindow.window->ActiveSelf());
+    EXPECT_EQ(game.views.portWindow.levelText->GetText(), "Level 100");
     // Every fourth level from 4 to 100 gave one seat.
     EXPECT_EQ(std::accumulate(game.busMax.begin(), game.busMax.end(), 0), 4 + 25);
 }
