@@ -61,6 +61,7 @@ void Controller::AddXp(std::int64_t count) {
         AddXpFunc(count, 0);
         readCurrent();
         ViewEdits::SetSprite(views.levelUpBtn, sprites.classicButton[0]);
+        ViewEdits::Show(views.levelUpArrow, false);
         if (views.levelUpButton != nullptr) {
             views.levelUpButton->SetInteractable(false);
         }
@@ -99,7 +100,10 @@ void Controller::BoostTimers() {
         ViewEdits::Show(views.doubleBoostPanel, true);
         ViewEdits::Show(views.leftTimer, true);
         ViewEdits::Show(views.doubleBoostOffer, false);
-        doubleBoostTimer -= dt;
+        // The label counts real seconds: a speed boost does not shorten it, an advertisement's pause stops it.
+        if (engine::Time::TimeScale() > 0.0f) {
+            doubleBoostTimer -= engine::Time::UnscaledDeltaTime();
+        }
         ViewEdits::SetText(views.leftTimerText, TimerText(doubleBoostTimer));
         moneyBoost = 2;
     } else {

@@ -109,6 +109,27 @@ TEST_F(LevelsTest, DoubleMoneyDoublesEveryEarningButNotExperience) {
     EXPECT_EQ(game.views.leftTimerText->GetText(), "05:00");
 }
 
+TEST_F(LevelsTest, DoubleMoneyCountsRealSecondsThroughASpeedBoost) {
+    Controller& game = Launch();
+    StopBuses(game);
+    game.Callback_DoubleBoost();
+    game.Callback_BoomBoost();
+    RunFrames(static_cast<int>(5.5 / FRAME));
+    ASSERT_FLOAT_EQ(engine::Time::TimeScale(), 10.0f);
+    // 5.5 real seconds off the 301 it starts at (its label shows 05:00 for the first second).
+    EXPECT_EQ(game.views.leftTimerText->GetText(), "04:55");
+    EXPECT_EQ(game.moneyBoost, 2);
+}
+
+TEST_F(LevelsTest, CollectingTheLevelUpHidesItsArrow) {
+    Controller& game = Launch();
+    game.AddMoney(250, 0);
+    ASSERT_TRUE(game.views.levelUpArrow->ActiveSelf());
+    game.Callback_LevelUp(0);
+    EXPECT_EQ(game.level, 2);
+    EXPECT_FALSE(game.views.levelUpArrow->ActiveSelf());
+}
+
 TEST_F(LevelsTest, RewardsWaitForTheWatchedVideo) {
     Controller& game = Launch();
     std::function<void()> granted;
