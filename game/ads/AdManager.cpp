@@ -98,7 +98,7 @@ void AdManager::OnDestroy() {
         subscription.unsubscribe();
     }
     _subscriptions.clear();
-    if (_showing) {
+    if (IsShowing()) {
         engine::Time::SetTimeScale(1.0f);
     }
 }
@@ -116,9 +116,9 @@ void AdManager::Report(AdAction action, AdType type, const std::string& network)
     services::GameAnalyticsEvents::AddAdEvent(action, type, network, unit);
 }
 
-void AdManager::Pause(bool paused) {
-    _showing = paused;
-    engine::Time::SetTimeScale(paused ? 0.0f : 1.0f);
+void AdManager::Pause(AdType type, bool onScreen) {
+    (type == AdType::RewardedVideo ? _rewardedOnScreen : _interstitialOnScreen) = onScreen;
+    engine::Time::SetTimeScale(IsShowing() ? 0.0f : 1.0f);
 }
 
 double AdManager::RetryDelaySeconds(int attempt) { return std::pow(2.0, std::min(LONGEST_RETRY_EXPONENT, attempt)); }
@@ -154,12 +154,12 @@ void AdManager::ShowInterstitial(std::function<void()> closeCallback) {
     ResetInterTimer();
     _pageAdCloseCallback = std::move(closeCallback);
     if (AdMediation::IsInterstitialReady(_interstitialId)) {
-        Report(AdAction::Show, AdType::Interstitial, "");
-        Pause(true);
+        Report(AdAction::Show, AdType::Interstitial, _interstitialNetwork);
+        Pause(AdType::Interstitial, true);
         AdMediation::ShowInterstitial(_interstitialId);
     } else {
         RunAndClear(_pageAdCloseCallback);
-        Pause(false);
+        Pause(AdType::Interstitial, false);
     }
 }
 
@@ -172,6 +172,7 @@ void AdManager::SubscribeInterstitial() {
     services::AdEvents& events = AdMediation::Interstitial();
     _subscriptions.push_back({SubscribeTo(events.loaded, [this](const services::AdInfo& info) {
         _retryAttempt = 0;
+        _interstitialNetwork = info.networkName;
         Report(AdAction::Loaded, AdType::Interstitial, info.networkName);
         Ready().pageAd = true;
         Ready().pageAdStatus.Raise(true);
@@ -180,18 +181,18 @@ void AdManager::SubscribeInterstitial() {
         ++_retryAttempt;
         Ready().pageAd = false;
         Ready().pageAdStatus.Raise(false);
-        Pause(false);
+        Pause(AdType::Interstitial, false);
         StartRoutine(RetryLoad(true, RetryDelaySeconds(_retryAttempt)));
     })});
     _subscriptions.push_back({SubscribeTo(events.displayFailed, [this](const services::AdInfo& info, const services::AdError&) {
         Report(AdAction::FailedShow, AdType::Interstitial, info.networkName);
-        Pause(false);
+        Pause(AdType::Interstitial, false);
         RunAndClear(_pageAdCloseCallback);
         LoadInterstitial();
     })});
     _subscriptions.push_back({SubscribeTo(events.displayed, [](const services::AdInfo&) { Tarvix::TarvixEvent::OnAdStarted(); })});
     _subscriptions.push_back({SubscribeTo(events.closed, [this](const services::AdInfo&) {
-        Pause(false);
+        Pause(AdType::Interstitial, false);
         Tarvix::TarvixEvent::OnAdEnded();
         RunAndClear(_pageAdCloseCallback);
         LoadInterstitial();
@@ -204,8 +205,8 @@ void AdManager::ShowRewardedVideo(std::function<void()> completeCallback, std::f
     _rewardCompleteCallback = std::move(completeCallback);
     _rewardCloseCallback = std::move(closeCallback);
     if (RewardedVideoLoaded()) {
-        Report(AdAction::Show, AdType::RewardedVideo, "");
-        Pause(true);
+        Report(AdAction::Show, AdType::RewardedVideo, _rewardedNetwork);
+        Pause(AdType::RewardedVideo, true);
         AdMediation::ShowRewardedAd(_rewardedId);
     }
 }
@@ -216,6 +217,7 @@ void AdManager::SubscribeRewarded() {
     services::AdEvents& events = AdMediation::Rewarded();
     _subscriptions.push_back({SubscribeTo(events.loaded, [this](const services::AdInfo& info) {
         _retryAttempt = 0;
+        _rewardedNetwork = info.networkName;
         Report(AdAction::Loaded, AdType::RewardedVideo, info.networkName);
         Ready().reward = true;
         Ready().rewardStatus.Raise(true);
@@ -227,7 +229,7 @@ void AdManager::SubscribeRewarded() {
         StartRoutine(RetryLoad(false, RetryDelaySeconds(_retryAttempt)));
     })});
     _subscriptions.push_back({SubscribeTo(events.displayFailed, [this](const services::AdInfo& info, const services::AdError&) {
-        Pause(false);
+        Pause(AdType::RewardedVideo, false);
         RunAndClear(_rewardCloseCallback);
         Report(AdAction::FailedShow, AdType::RewardedVideo, info.networkName);
         LoadRewarded();
@@ -237,15 +239,15 @@ void AdManager::SubscribeRewarded() {
         Report(AdAction::Clicked, AdType::RewardedVideo, info.networkName);
     })});
     _subscriptions.push_back({SubscribeTo(events.rewardReceived, [this](const services::AdInfo& info) {
-        // The reward is granted once, even if the video reports it again.
+        // The reward is granted once, even if the video reports it again. The video may still be
+        // on screen: the game goes on when it closes.
         RunAndClear(_rewardCompleteCallback);
-        Pause(false);
         Report(AdAction::RewardReceived, AdType::RewardedVideo, info.networkName);
         ResetInterTimer();
     })});
     _subscriptions.push_back({SubscribeTo(events.closed, [this](const services::AdInfo&) {
         RunAndClear(_rewardCloseCallback);
-        Pause(false);
+        Pause(AdType::RewardedVideo, false);
         Tarvix::TarvixEvent::OnAdEnded();
         LoadRewarded();
     })});

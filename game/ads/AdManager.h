@@ -46,7 +46,7 @@ public:
     bool RewardedVideoLoaded() const;
     void ResetInterTimer();
     // Whether a full-screen advertisement is on screen, which keeps the game paused.
-    bool IsShowing() const { return _showing; }
+    bool IsShowing() const { return _interstitialOnScreen || _rewardedOnScreen; }
 
     void LoadBanner();
     void DestroyBanner();
@@ -71,7 +71,9 @@ private:
     void LoadInterstitial();
     void LoadRewarded();
     engine::Routine RetryLoad(bool interstitial, double seconds);
-    void Pause(bool paused);
+    // Marks one kind of full-screen advertisement on or off the screen; the game stays paused
+    // (time scale 0) while any is, and goes on when the last one closes.
+    void Pause(services::AdType type, bool onScreen);
     double InterDelay() const;
     void Report(services::AdAction action, services::AdType type, const std::string& network) const;
 
@@ -83,7 +85,11 @@ private:
     std::function<void()> _rewardCloseCallback;
     int _retryAttempt = 0;
     float _currentTime = 0.0f;
-    bool _showing = false;
+    bool _interstitialOnScreen = false;
+    bool _rewardedOnScreen = false;
+    // The network that filled each unit's loaded advertisement, for its show events.
+    std::string _interstitialNetwork;
+    std::string _rewardedNetwork;
     std::vector<Subscription> _subscriptions;
 };
 

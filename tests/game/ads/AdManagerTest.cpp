@@ -4,17 +4,25 @@
 #include "game/analytics/FB_Analytics.h"
 #include "game/analytics/GA_Analytics.h"
 
+#include "services/ads/AdError.h"
+#include "services/ads/AdInfo.h"
+#include "services/ads/AdMediation.h"
+#include "services/ads/AdPanel.h"
 #include "services/gameanalytics/GameAnalyticsEvents.h"
 #include "services/recording/NdjsonRecorder.h"
 #include "services/social/SocialAppEvents.h"
 
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/platform/Application.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -145,6 +153,97 @@ TEST_F(AdManagerTest, FailedLoadsRetryWithDoublingDelaysUpToSixtyFourSeconds) {
     }
     EXPECT_EQ(previous, 64.0);
     EXPECT_FALSE(AdManager::IsPageAdReady());
+}
+
+// One step of an advertisement sequence, and whether the game must be paused after it.
+struct AdStep {
+    const char* what;
+    std::function<void()> act;
+    bool paused;
+};
+
+struct AdSequence {
+    const char* name;
+    std::vector<AdStep> steps;
+};
+
+void PrintTo(const AdSequence& sequence, std::ostream* out) { *out << sequence.name; }
+
+void ShowRewarded() { AdManager::Instance()->ShowRewardedVideo([] {}); }
+void ShowInterstitial() { AdManager::Instance()->ShowInterstitial([] {}); }
+// A rewarded video whose close makes a purchase behind an interstitial, which comes up at once.
+void ShowRewardedThenInterstitial() { AdManager::Instance()->ShowRewardedVideo([] {}, ShowInterstitial); }
+void FailInterstitialLoad() { services::AdMediation::Interstitial().loadFailed.Raise("unit", services::AdError{}); }
+
+// Taps the close button of the advertisement on screen, as a player would.
+void CloseAdOnScreen() {
+    const auto* panel = engine::SceneManager::FindComponent<services::AdPanel>();
+    ASSERT_NE(panel, nullptr);
+    for (engine::Button* button : panel->GetGameObject()->GetComponentsInChildren<engine::Button>(true)) {
+        if (button->GetGameObject()->Name() == "CloseButton") {
+            button->OnClick().Invoke();
+            return;
+        }
+    }
+    FAIL() << "the advertisement has no close button";
+}
+
+class AdPauseTest : public AdManagerTest, public ::testing::WithParamInterface<AdSequence> {};
+
+// Ads wait for their close button once played, so every step's time scale can be seen.
+TEST_P(AdPauseTest, TheGameStaysPausedUntilTheLastAdOnScreenCloses) {
+    engine::Settings::Set("ads.auto_close", "false");
+    engine::Settings::Set("ads.video_seconds", "1");
+    LaunchPastTheDelay();
+    ASSERT_TRUE(AdManager::IsRewardReady());
+    ASSERT_TRUE(AdManager::IsPageAdReady());
+    for (const AdStep& step : GetParam().steps) {
+        if (step.act) {
+            step.act();
+            RunFrames(2);
+        } else {
+            RunFrames(static_cast<int>(1.5 / FRAME));
+        }
+        EXPECT_EQ(AdManager::Instance()->IsShowing(), step.paused) << step.what;
+        EXPECT_EQ(engine::Time::TimeScale(), step.paused ? 0.0f : 1.0f) << step.what;
+    }
+}
+
+// A step without an action lets the video play to its end.
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, AdPauseTest,
+    ::testing::Values(AdSequence{"RewardedOnScreenThenInterstitialLoadFails",
+                                 {{"rewarded shown", ShowRewarded, true},
+                                  {"interstitial load failed", FailInterstitialLoad, true},
+                                  {"rewarded closed", CloseAdOnScreen, false}}},
+                      AdSequence{"RewardGrantedBeforeClose",
+                                 {{"rewarded shown", ShowRewarded, true},
+                                  {"played to its end, reward granted", nullptr, true},
+                                  {"rewarded closed", CloseAdOnScreen, false}}},
+                      AdSequence{"RewardedThenInterstitialBackToBack",
+                                 {{"rewarded shown", ShowRewardedThenInterstitial, true},
+                                  {"rewarded closed, interstitial up", CloseAdOnScreen, true},
+                                  {"interstitial closed", CloseAdOnScreen, false}}},
+                      AdSequence{"InterstitialRefusedWhileRewardedShows",
+                                 {{"rewarded shown", ShowRewarded, true},
+                                  {"interstitial refused as another ad shows", ShowInterstitial, true},
+                                  {"rewarded closed", CloseAdOnScreen, false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdManagerTest, ShowEventsNameTheNetworkThatFilledTheAd) {
+    Controller& game = LaunchPastTheDelay();
+    game.UpgradePort();
+    ASSERT_TRUE(RunUntilAdsClosed());
+    game.BoomBoost();
+    ASSERT_TRUE(RunUntilAdsClosed());
+    int shows = 0;
+    for (const auto& record : services::NdjsonRecorder::ReadAll(services::GameAnalyticsEvents::RecordFile())) {
+        if (record["kind"] == "ad" && record["action"] == "show") {
+            ++shows;
+            EXPECT_EQ(record["sdk"], "Skyport Test Network") << record.dump();
+        }
+    }
+    EXPECT_EQ(shows, 2);
 }
 
 TEST_F(AdManagerTest, BannerHeightFollowsTheScreen) {
