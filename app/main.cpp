@@ -125,7 +125,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const engine::Vector2 size = renderer->Size();
-    engine::Application::SetScreen(static_cast<int>(size.x), static_cast<int>(size.y), engine::Application::ScreenDpi());
+    // The window shows the phone's screen at its own size: the dots per inch scale with it, so what
+    // is sized in points (the banner) takes the same share of the screen.
+    const float dpi = engine::Application::ScreenDpi() * size.y / static_cast<float>(engine::Application::ScreenHeight());
+    engine::Application::SetScreen(static_cast<int>(size.x), static_cast<int>(size.y), dpi);
     engine::Log::Info("Skyport " + engine::Application::Version() + " starting " +
                       (options.headless ? "headless" : "in a window") + " at " + std::to_string(static_cast<int>(size.x)) +
                       "x" + std::to_string(static_cast<int>(size.y)));

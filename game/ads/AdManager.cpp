@@ -266,7 +266,7 @@ engine::Routine AdManager::RetryLoad(bool interstitial, double seconds) {
 void AdManager::LoadBanner() {
     Report(AdAction::Request, AdType::Banner, "");
     AdMediation::CreateBanner(_bannerId, services::BannerPosition::BottomCenter);
-    Report(AdAction::Show, AdType::Banner, "");
+    Report(AdAction::Show, AdType::Banner, AdMediation::NetworkName());
     AdMediation::ShowBanner(_bannerId);
     Tarvix::TarvixWidget::AdjustHeightForBanner(GetBannerHeight());
 }

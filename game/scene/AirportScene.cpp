@@ -2,6 +2,7 @@
 
 #include "game/actors/Scaler.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/BannerSlot.h"
 #include "game/analytics/FB_Analytics.h"
 #include "game/analytics/GA_Analytics.h"
 #include "game/art/AirportArt.h"
@@ -145,6 +146,8 @@ void BuildAds(Controller& controller) {
     engine::GameObject* host = engine::GameObject::Create("AdManager");
     host->AddComponent<GA_Analytics>();
     host->AddComponent<FB_Analytics>();
+    // Before the ad manager, so the banner is taken down while the manager still runs.
+    host->AddComponent<BannerSlot>();
     host->AddComponent<AdManager>();
     controller.interstitialGate = [](std::function<void()> action) {
         if (AdManager* ads = AdManager::Instance()) {

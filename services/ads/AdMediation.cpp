@@ -257,6 +257,8 @@ void AdMediation::DestroyBanner(const std::string& adUnitId) {
     }
 }
 
+const char* AdMediation::NetworkName() { return kNetworkName; }
+
 float AdMediation::BannerHeight() {
     const int screenHeight = engine::Application::ScreenHeight();
     const float points = screenHeight > 720 ? 90.0f : screenHeight > 400 ? 50.0f : 32.0f;

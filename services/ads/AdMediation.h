@@ -28,6 +28,8 @@ public:
     // is logged as an error and leaves the SDK uninitialised: loads then fail.
     static void InitializeSdk();
     static bool IsInitialized();
+    // The ad network that fills this build's advertisements, as its ad events name it.
+    static const char* NetworkName();
     static engine::Event<>& OnSdkInitialized();
 
     static void LoadInterstitial(const std::string& adUnitId);

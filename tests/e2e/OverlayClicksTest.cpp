@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneManager.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SceneView.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdManager.h"
 #include "sdk/core/ErrorReason.h"
+#include "services/ads/BannerView.h"
 #include "sdk/core/TarvixWidget.h"
 #include "sdk/wallet/TarvixCallsController.h"
 #include "sdk/wallet/views/NftImageBehaviour.h"
@@ -38,6 +41,8 @@ protected:
     static constexpr engine::Vector2 ScreenSize{540.0f, 960.0f};
 
     void SetUp() override {
+        // As skyport sets it for a phone-shaped window of this size.
+        engine::Application::SetScreen(static_cast<int>(ScreenSize.x), static_cast<int>(ScreenSize.y), 210.0f);
         E2eWorldTest::SetUp();
         view.Attach(loop);
         StartSdk();
@@ -192,6 +197,56 @@ TEST_F(OverlayClicksTest, ThePlayerConnectsPicksAnNftEarnsTokensForALevelAndDisc
     const json events = RunUntilStored(Tarvix::TarvixOverlayBuilder::OverlayOpenedEvent, "");
     EXPECT_EQ(events[*PositionOf(events, Tarvix::TarvixOverlayBuilder::OverlayOpenedEvent)]["data"]["source"],
               "collapsed_widget");
+}
+
+// Where the last frame drew the object's graphic, in screen pixels.
+engine::Rect ScreenRectOf(const engine::GameObject& object) {
+    return object.GetComponent<engine::Graphic>()->ScreenRect(engine::Canvas::Of(object)->Mapping());
+}
+
+TEST_F(OverlayClicksTest, TheBannerShowsBelowTheSdkWidgetsAndGoesWhenDestroyed) {
+    const auto banner = [] { return engine::SceneManager::FindComponent<services::BannerView>(); };
+    ASSERT_NE(banner(), nullptr) << "the scene shows the banner once the ads SDK runs";
+    ASSERT_TRUE(banner()->GetGameObject()->ActiveSelf());
+    loop.RunFrames(2, FrameSeconds);
+    const engine::GameObject* widget = Shown("TarvixCollapsedWidget");
+    const engine::Rect atTop = ScreenRectOf(*widget);
+    EXPECT_LT(atTop.y, ScreenSize.y * 0.25f) << "a widget placed from the top stays there";
+
+    // Without the banner the player drags the widget down to the bottom edge.
+    game::AdManager::Instance()->DestroyBanner();
+    loop.RunFrames(2, FrameSeconds);
+    EXPECT_EQ(banner(), nullptr);
+    const engine::Vector2 grab{atTop.x + atTop.width * 0.5f, atTop.y + atTop.height * 0.5f};
+    QueuePointer(renderer, engine::InputEventType::PointerDown, grab);
+    loop.RunFrames(1, FrameSeconds);
+    const engine::Vector2 drop{grab.x, grab.y + (ScreenSize.y - atTop.y - atTop.height)};
+    QueuePointer(renderer, engine::InputEventType::PointerMove, drop);
+    loop.RunFrames(1, FrameSeconds);
+    QueuePointer(renderer, engine::InputEventType::PointerUp, drop);
+    loop.RunFrames(2, FrameSeconds);
+    ASSERT_NEAR(ScreenRectOf(*widget).YMax(), ScreenSize.y, 1.0f);
+
+    // The banner comes back: the widget rises above it.
+    game::AdManager::Instance()->LoadBanner();
+    loop.RunFrames(2, FrameSeconds);
+    ASSERT_NE(banner(), nullptr);
+    const engine::GameObject* strip = Shown(*banner()->GetGameObject(), "Strip");
+    ASSERT_NE(strip, nullptr);
+    const engine::Rect stripRect = ScreenRectOf(*strip);
+    EXPECT_NEAR(stripRect.YMax(), ScreenSize.y, 1.0f) << "along the bottom edge";
+    EXPECT_NEAR(stripRect.height, 90.0f * engine::Application::ScreenDpi() / 160.0f, 1.0f);
+    const engine::Rect raised = ScreenRectOf(*widget);
+    EXPECT_NEAR(raised.YMax(), stripRect.y, 1.0f) << "the widget sits on the banner's top edge";
+
+    // On the picture: the banner's strip along the bottom, the widget drawn above it.
+    engine::SoftwareRenderer offscreen(static_cast<int>(ScreenSize.x), static_cast<int>(ScreenSize.y));
+    engine::SceneView(offscreen).Render();
+    const engine::Rgba8 stripPixel = offscreen.PixelAt(static_cast<int>(ScreenSize.x) - 3, static_cast<int>(ScreenSize.y) - 3);
+    EXPECT_EQ(stripPixel, (engine::Rgba8{235, 235, 240, 255}));
+    EXPECT_NE(offscreen.PixelAt(static_cast<int>(raised.x + raised.width * 0.5f), static_cast<int>(raised.y + raised.height * 0.5f)),
+              stripPixel);
+    Shot("banner");
 }
 
 // The states the devworld's wallet does not reach on its own, for the pictures only.

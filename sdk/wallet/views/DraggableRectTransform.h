@@ -17,6 +17,8 @@ public:
     void SetToggleButtonRectTransform(engine::RectTransform* rect) { _toggleButtonRectTransform = rect; }
 
     void OnDrag(const engine::PointerEventData& data) override;
+    // Moves the rectangle back inside its parent's where it sticks out, as after the parent shrank.
+    void KeepInsideParent();
 
     void RemapReferences(const engine::CloneMap& copies) override;
 

@@ -683,6 +683,7 @@ TarvixViewController* TarvixOverlayBuilder::Build(Transform& sdkObject) {
 
     // Holds what moves out of the way of the game's banner.
     GameObject* bannerSafeArea = Stretched("BannerSafeArea", canvasTransform);
+    bannerSafeArea->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.0f});
     bannerSafeArea->AddComponent<MoveForBannerBehaviour>();
     CollapsedWidget(bannerSafeArea->GetTransform());
     TarvixTopSideWidget* topSideWidget = TopSideWidget(canvasTransform);

@@ -243,7 +243,7 @@ TEST_F(AdManagerTest, ShowEventsNameTheNetworkThatFilledTheAd) {
             EXPECT_EQ(record["sdk"], "Skyport Test Network") << record.dump();
         }
     }
-    EXPECT_EQ(shows, 2);
+    EXPECT_EQ(shows, 3) << "the banner, an interstitial and a rewarded video";
 }
 
 TEST_F(AdManagerTest, BannerHeightFollowsTheScreen) {
