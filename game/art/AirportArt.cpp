@@ -41,6 +41,30 @@ engine::Sprite AirportArt::Runway() {
     });
 }
 
+engine::Sprite AirportArt::GrandRunway() {
+    return SpriteCache::Get("runway-grand", 512, 96, SpriteCache::kCentre, [](Texture& texture) {
+        TexturePainter painter(texture);
+        painter.FillRect(Rect{0, 0, 512, 96}, ArtColor::Rgb(0x90A4AE));
+        painter.FillRect(Rect{0, 6, 512, 84}, Paint::Linear({0, 6}, ArtColor::Rgb(0x455A64),
+                                                            {0, 90}, ArtColor::Rgb(0x37474F)));
+        painter.FillRect(Rect{0, 10, 512, 4}, kLine);
+        painter.FillRect(Rect{0, 82, 512, 4}, kLine);
+        // Sixteen lights and eight double dashes per tile, so the strip repeats seamlessly.
+        for (int light = 0; light < 16; ++light) {
+            const float x = static_cast<float>(light * 32 + 16);
+            for (const float y : {20.0f, 76.0f}) {
+                painter.SoftEllipse({x, y}, {5, 5}, 4, ArtColor::Rgb(0xFFF176, 0.55f));
+                painter.FillCircle({x, y}, 2.2f, ArtColor::Rgb(0xFFFDE7));
+            }
+        }
+        for (int dash = 0; dash < 8; ++dash) {
+            const float x = static_cast<float>(dash * 64 + 10);
+            painter.FillRect(Rect{x, 41, 44, 5}, kLine);
+            painter.FillRect(Rect{x, 50, 44, 5}, kLine);
+        }
+    });
+}
+
 engine::Sprite AirportArt::Road() {
     return SpriteCache::Get("road", 256, 64, SpriteCache::kCentre, [](Texture& texture) {
         TexturePainter painter(texture);
@@ -160,6 +184,37 @@ engine::Sprite AirportArt::Tree() {
     });
 }
 
+engine::Sprite AirportArt::TwinConveyor() {
+    return SpriteCache::Get("conveyor-twin", 192, 48, SpriteCache::kCentre, [](Texture& texture) {
+        TexturePainter painter(texture);
+        painter.SoftShadow(Rect{4, 6, 186, 40}, 8, 3, Color{0, 0, 0, 0.3f});
+        painter.FillRoundedRect(Rect{2, 2, 188, 42}, 8, ArtColor::Rgb(0xFFB300));
+        for (const float top : {7.0f, 25.0f}) {
+            painter.FillRect(Rect{8, top, 176, 14}, ArtColor::Rgb(0x37474F));
+            for (int slat = 0; slat < 22; ++slat) {
+                const float x = 10.0f + static_cast<float>(slat) * 8.0f;
+                painter.DrawLine({x, top}, {x, top + 14}, 1, ArtColor::Rgb(0x263238));
+            }
+        }
+        struct Case {
+            float x;
+            float y;
+            float width;
+            std::uint32_t colour;
+        };
+        for (const Case& bag : {Case{14, 9, 22, 0x8E24AA}, Case{52, 9, 18, 0x1E88E5}, Case{96, 9, 26, 0xE53935},
+                                Case{146, 9, 20, 0x43A047}, Case{30, 27, 24, 0xF4511E}, Case{78, 27, 20, 0x00ACC1},
+                                Case{122, 27, 28, 0x6D4C41}, Case{162, 27, 16, 0xFDD835}}) {
+            const Rect box{bag.x, bag.y, bag.width, 10};
+            const Color colour = ArtColor::Rgb(bag.colour);
+            painter.FillRoundedRect(Rect{box.x + 1, box.y + 1.5f, box.width, box.height}, 3, Color{0, 0, 0, 0.35f});
+            painter.FillRoundedRect(box, 3,
+                                    Paint::Linear({0, box.y}, ArtColor::Lighter(colour, 0.2f), {0, box.y + box.height},
+                                                  ArtColor::Darker(colour, 0.2f)));
+        }
+    });
+}
+
 engine::Sprite AirportArt::Hallway() {
     return SpriteCache::Get("hallway", 128, 48, SpriteCache::kCentre, [](Texture& texture) {
         TexturePainter painter(texture);
@@ -174,6 +229,23 @@ engine::Sprite AirportArt::Hallway() {
         }
         painter.DrawLine({0, 5}, {128, 5}, 2, ArtColor::Rgb(0x0288D1));
         painter.DrawLine({0, 41}, {128, 41}, 2, ArtColor::Rgb(0x0288D1));
+    });
+}
+
+engine::Sprite AirportArt::GlassHallway() {
+    return SpriteCache::Get("hallway-glass", 128, 48, SpriteCache::kCentre, [](Texture& texture) {
+        TexturePainter painter(texture);
+        painter.SoftShadow(Rect{2, 8, 124, 38}, 6, 3, Color{0, 0, 0, 0.3f});
+        painter.FillRoundedRect(Rect{0, 4, 128, 38}, 4, ArtColor::Rgb(0x546E7A));
+        for (int pane = 0; pane < 4; ++pane) {
+            const float x = 3.0f + static_cast<float>(pane) * 31.0f;
+            const Rect glass{x, 8, 29, 30};
+            painter.FillRect(glass, Paint::Linear({x, 8}, ArtColor::Rgb(0xE0F7FA), {x + 29, 38}, ArtColor::Rgb(0x4DD0E1)));
+            painter.DrawLine({x + 5, 34}, {x + 18, 11}, 2, ArtColor::Rgb(0xFFFFFF, 0.7f));
+        }
+        painter.DrawLine({0, 23}, {128, 23}, 2, ArtColor::Rgb(0x37474F));
+        painter.DrawLine({0, 5}, {128, 5}, 2, ArtColor::Rgb(0xFF7043));
+        painter.DrawLine({0, 41}, {128, 41}, 2, ArtColor::Rgb(0xFF7043));
     });
 }
 

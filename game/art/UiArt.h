@@ -21,7 +21,8 @@ public:
     // (lower prestige shows bronze, higher shows gold).
     static engine::Sprite Medal(int prestige);
     // A fast-forward arrow pointing +x, 64 x 44, in its resting or its burst look.
-    static engine::Sprite SpeedArrow(SpeedArrowLook look);
+    // The speed arrow: two chevrons, three on a grown line.
+    static engine::Sprite SpeedArrow(SpeedArrowLook look, bool grown = false);
     // A bold white plus with a dark rim, readable on any button, 48 x 48.
     static engine::Sprite Plus();
     // A golden star burst where a passenger boards, 40 x 40.

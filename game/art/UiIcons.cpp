@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -75,11 +76,11 @@ engine::Sprite UiArt::Medal(int prestige) {
         });
 }
 
-engine::Sprite UiArt::SpeedArrow(SpeedArrowLook look) {
+engine::Sprite UiArt::SpeedArrow(SpeedArrowLook look, bool grown) {
     // Warm orange at rest; white-hot blue with a glow behind while a burst runs.
     const bool burst = look == SpeedArrowLook::Burst;
-    const char* key = burst ? "speed-arrow-burst" : "speed-arrow";
-    return SpriteCache::Get(key, 64, 44, SpriteCache::kCentre, [burst](Texture& texture) {
+    const std::string key = std::string(burst ? "speed-arrow-burst" : "speed-arrow") + (grown ? "-grown" : "");
+    return SpriteCache::Get(key, 64, 44, SpriteCache::kCentre, [burst, grown](Texture& texture) {
         TexturePainter painter(texture);
         if (burst) {
             painter.SoftEllipse({32, 22}, {24, 14}, 8, ArtColor::Rgb(0x40C4FF, 0.6f));
@@ -87,8 +88,10 @@ engine::Sprite UiArt::SpeedArrow(SpeedArrowLook look) {
         const Paint fill = Paint::Linear({0, 6}, ArtColor::Rgb(burst ? 0xE1F5FE : 0xFFF59D), {0, 38},
                                          ArtColor::Rgb(burst ? 0x0091EA : 0xFF9800));
         const Color rim = ArtColor::Rgb(burst ? 0x01579B : 0xE65100);
-        for (const float x : {6.0f, 30.0f}) {
-            const std::array<Vector2, 3> chevron{Vector2{x, 6}, {x + 26, 22}, {x, 38}};
+        const std::vector<float> starts = grown ? std::vector<float>{3.0f, 20.0f, 37.0f} : std::vector<float>{6.0f, 30.0f};
+        const float depth = grown ? 22.0f : 26.0f;
+        for (const float x : starts) {
+            const std::array<Vector2, 3> chevron{Vector2{x, 6}, {x + depth, 22}, {x, 38}};
             painter.FillPolygon(Shifted(chevron, {1, 3}), Color{0, 0, 0, 0.25f});
             painter.FillPolygon(chevron, fill);
             painter.StrokePolygon(chevron, 2.5f, rim);

@@ -104,14 +104,12 @@ engine::RectTransform* BuildLineList(engine::Transform* canvas, int lineCount) {
 ControllerSprites Sprites() {
     ControllerSprites sprites;
     sprites.classicButton = {UiArt::Button(ButtonLook::CannotAfford), UiArt::Button(ButtonLook::Affordable)};
-    sprites.roadSp = {AirportArt::Runway(), AirportArt::Runway(), AirportArt::Road()};
-    sprites.hallwaySp = {AirportArt::Conveyor(), AirportArt::Conveyor()};
-    sprites.smallHallwaySp = {AirportArt::Hallway(), AirportArt::Hallway()};
+    sprites.roadSp = {AirportArt::Runway(), AirportArt::GrandRunway(), AirportArt::Road()};
+    sprites.hallwaySp = {AirportArt::Conveyor(), AirportArt::TwinConveyor()};
+    sprites.smallHallwaySp = {AirportArt::Hallway(), AirportArt::GlassHallway()};
     sprites.medalSp = {UiArt::Medal(1), UiArt::Medal(2), UiArt::Medal(3)};
-    const engine::Sprite idleArrow = UiArt::SpeedArrow(SpeedArrowLook::Idle);
-    const engine::Sprite burstArrow = UiArt::SpeedArrow(SpeedArrowLook::Burst);
-    // Young and grown lines share their arrows.
-    sprites.arrowRoadSp = {idleArrow, burstArrow, idleArrow, burstArrow};
+    sprites.arrowRoadSp = {UiArt::SpeedArrow(SpeedArrowLook::Idle), UiArt::SpeedArrow(SpeedArrowLook::Burst),
+                           UiArt::SpeedArrow(SpeedArrowLook::Idle, true), UiArt::SpeedArrow(SpeedArrowLook::Burst, true)};
     return sprites;
 }
 

@@ -107,7 +107,7 @@ engine::Image* LineViewBuilder::Build(engine::Transform& content, int line) {
     // 17: the gate's stand.
     SceneParts::Image("Gate", view, SceneLayout::GATE, {192.0f, 128.0f}, AirportArt::Platform());
     // 18, 19: the walkways of a grown line.
-    Hide(SceneParts::Image("SmallHallway2", view, {470.0f, -185.0f}, HALLWAY_SIZE, AirportArt::Hallway()));
+    Hide(SceneParts::Image("SmallHallway2", view, {470.0f, -185.0f}, HALLWAY_SIZE, AirportArt::GlassHallway()));
     Hide(SceneParts::Image("Hallway2", view, {720.0f, -140.0f}, HALLWAY_SIZE, AirportArt::Hallway()));
     // 20: the prestige reset button.
     Hide(Button("Reset", view, BUTTON_AT, BUTTON_SIZE, ButtonLook::Reset, "RESET"));

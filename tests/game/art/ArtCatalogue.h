@@ -47,12 +47,15 @@ inline std::vector<ArtEntry> Catalogue() {
     entries.push_back({"vip", PeopleArt::Vip});
     for (const auto& [name, make] : std::vector<std::pair<const char*, engine::Sprite (*)()>>{
              {"runway", AirportArt::Runway},
+             {"grand runway", AirportArt::GrandRunway},
              {"road", AirportArt::Road},
              {"platform", AirportArt::Platform},
              {"queue", AirportArt::QueueArea},
              {"conveyor", AirportArt::Conveyor},
+             {"twin conveyor", AirportArt::TwinConveyor},
              {"tree", AirportArt::Tree},
              {"hallway", AirportArt::Hallway},
+             {"glass hallway", AirportArt::GlassHallway},
              {"terminal", AirportArt::Terminal},
              {"grass", AirportArt::Grass},
              {"coin", UiArt::Coin},
@@ -77,6 +80,8 @@ inline std::vector<ArtEntry> Catalogue() {
     }
     entries.push_back({"speed arrow", [] { return UiArt::SpeedArrow(SpeedArrowLook::Idle); }});
     entries.push_back({"speed arrow burst", [] { return UiArt::SpeedArrow(SpeedArrowLook::Burst); }});
+    entries.push_back({"grown speed arrow", [] { return UiArt::SpeedArrow(SpeedArrowLook::Idle, true); }});
+    entries.push_back({"grown speed arrow burst", [] { return UiArt::SpeedArrow(SpeedArrowLook::Burst, true); }});
     return entries;
 }
 
