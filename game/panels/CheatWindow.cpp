@@ -58,7 +58,12 @@ void CheatWindow::ResetGame() {
 void CheatWindow::AddCoins() {
     Controller* game = Controller::Instance();
     const std::optional<int> parsed = DigitsOf(_input);
-    if (game != nullptr && parsed) {
+    // The number's leading group must lie inside the balance; refused before the balance is touched.
+    const bool fits = static_cast<int>(_input.size()) <= 3 * (GroupArray::TOP_GROUP + 1);
+    if (parsed && !fits) {
+        engine::Log::Warning("[CheatWindow] " + std::to_string(_input.size()) + " digits are more than the balance holds");
+    }
+    if (game != nullptr && parsed && fits) {
         engine::Preferences::Batch([] {
             for (int group = 0; group < GroupArray::GROUP_COUNT; ++group) {
                 engine::Preferences::SetInt(SaveKeys::Indexed(SaveKeys::MONEY, group), 0);

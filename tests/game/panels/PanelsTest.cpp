@@ -132,6 +132,24 @@ TEST_F(PanelsTest, DebugInputThatIsNotAWholeNumberChangesNothing) {
     EXPECT_EQ(game.level, 1);
 }
 
+TEST_F(PanelsTest, DebugCoinsLongerThanTheBalanceAreRefusedWithTheBalanceKept) {
+    CheatWindow& cheats = LaunchWithDebug();
+    Controller& game = *Controller::Instance();
+    game.money = GroupsFrom({5, 7});
+    game.SaveGame();
+    cheats.SetInput(std::string(241, '9'));
+    cheats.AddCoins();
+    EXPECT_EQ(game.money, GroupsFrom({5, 7}));
+    EXPECT_EQ(engine::Preferences::GetInt("money1", -1), 7);
+    EXPECT_EQ(cheats.Input(), "");
+
+    cheats.SetInput("1" + std::string(239, '0'));
+    cheats.AddCoins();
+    GroupArray top;
+    top.SetGroup(GroupArray::TOP_GROUP, 100);
+    EXPECT_EQ(game.money, top) << "the longest number that fits";
+}
+
 TEST_F(PanelsTest, DebugLevelAndGems) {
     CheatWindow& cheats = LaunchWithDebug();
     cheats.SetInput("25");
