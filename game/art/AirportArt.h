@@ -31,6 +31,8 @@ public:
     static engine::Sprite GlassHallway();
     // The terminal's front, 1.8 x 1.2 units, with its entrance on the right where the buses stop.
     static engine::Sprite Terminal();
+    // The same front without its sign and arrival arrow, for clean screen captures.
+    static engine::Sprite UnsignedTerminal();
     // A mown lawn, 0.64 x 0.64 units.
     static engine::Sprite Grass();
 };

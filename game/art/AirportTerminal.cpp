@@ -39,7 +39,7 @@ void PaintTower(TexturePainter& painter) {
     painter.FillCircle({33, 4}, 2.5f, ArtColor::Rgb(0xFF5252));
 }
 
-void PaintHall(TexturePainter& painter) {
+void PaintHall(TexturePainter& painter, bool signs) {
     const Rect facade{40, 88, 314, 144};
     painter.FillRect(
         facade, Paint::Linear({0, 88}, ArtColor::Rgb(0xF5F5F5), {0, 232}, ArtColor::Rgb(0xCFD8DC)));
@@ -68,6 +68,9 @@ void PaintHall(TexturePainter& painter) {
         painter.DrawLine({x + 22, 112}, {x, 218}, 6, Color{1, 1, 1, 0.22f});
     }
 
+    if (!signs) {
+        return;
+    }
     // A sign with a plane on it over the glass.
     const Rect sign{104, 94, 104, 10};
     painter.FillRoundedRect(sign, 4, ArtColor::Rgb(0x1565C0));
@@ -77,7 +80,7 @@ void PaintHall(TexturePainter& painter) {
                         Color::White());
 }
 
-void PaintEntrance(TexturePainter& painter) {
+void PaintEntrance(TexturePainter& painter, bool signs) {
     const Rect doorway{278, 140, 62, 90};
     painter.FillRect(Rect{270, 132, 78, 100}, ArtColor::Rgb(0xB0BEC5));
     painter.FillRect(doorway, ArtColor::Rgb(0x263238));
@@ -92,22 +95,30 @@ void PaintEntrance(TexturePainter& painter) {
     painter.SoftShadow(Rect{264, 126, 92, 8}, 3, 4, Color{0, 0, 0, 0.3f});
     painter.FillRoundedRect(Rect{262, 120, 94, 10}, 3, ArtColor::Rgb(0xFFA000));
     painter.FillRect(Rect{262, 127, 94, 3}, ArtColor::Rgb(0xC67C00));
+    if (!signs) {
+        return;
+    }
     painter.FillPolygon(std::array<Vector2, 3>{Vector2{300, 108}, {314, 100}, {314, 116}},
                         ArtColor::Rgb(0x43A047));
     painter.FillRect(Rect{312, 105, 16, 6}, ArtColor::Rgb(0x43A047));
 }
 
+engine::Sprite TerminalWith(bool signs) {
+    return SpriteCache::Get(signs ? "terminal" : "terminal-unsigned", 360, 240, SpriteCache::kBottomCentre,
+                            [signs](Texture& texture) {
+                                TexturePainter painter(texture);
+                                ArtShapes::GroundShadow(painter, {184, 234}, {176, 5});
+                                PaintHall(painter, signs);
+                                PaintEntrance(painter, signs);
+                                PaintTower(painter);
+                                painter.FillRect(Rect{16, 228, 342, 6}, ArtColor::Rgb(0x90A4AE));
+                            });
+}
+
 }  // namespace
 
-engine::Sprite AirportArt::Terminal() {
-    return SpriteCache::Get("terminal", 360, 240, SpriteCache::kBottomCentre, [](Texture& texture) {
-        TexturePainter painter(texture);
-        ArtShapes::GroundShadow(painter, {184, 234}, {176, 5});
-        PaintHall(painter);
-        PaintEntrance(painter);
-        PaintTower(painter);
-        painter.FillRect(Rect{16, 228, 342, 6}, ArtColor::Rgb(0x90A4AE));
-    });
-}
+engine::Sprite AirportArt::Terminal() { return TerminalWith(true); }
+
+engine::Sprite AirportArt::UnsignedTerminal() { return TerminalWith(false); }
 
 }  // namespace game

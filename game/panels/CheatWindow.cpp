@@ -10,6 +10,8 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
 
@@ -100,6 +102,27 @@ void CheatWindow::AddGems() {
 
 void CheatWindow::EnableDisableUi() {
     uiEnabled = !uiEnabled;
+    for (engine::GameObject* object : uiObjects) {
+        if (auto* image = object->GetComponent<engine::Image>()) {
+            image->SetEnabled(uiEnabled);
+        }
+        if (auto* label = object->GetComponent<engine::Text>()) {
+            label->SetEnabled(uiEnabled);
+        }
+        if (object->ChildCount() > 0) {
+            object->GetChild(0)->SetActive(uiEnabled);
+        }
+    }
+    for (SwappableImage& swappable : swappableImages) {
+        if (!uiEnabled) {
+            // The picture it shows now, which may have changed since the scene was built.
+            swappable.enabled = swappable.image->GetSprite();
+        }
+        swappable.image->SetSprite(uiEnabled ? swappable.enabled : swappable.disabled);
+    }
+    if (airport != nullptr) {
+        airport->SetSprite(uiEnabled ? airportEnabled : airportDisabled);
+    }
     for (engine::Canvas* canvas : canvases) {
         canvas->SetEnabled(uiEnabled);
         engine::Log::Info(uiEnabled ? "EnableCanvases" : "DisableCanvases");

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/core/ComponentOf.h"
+#include "engine/render/Sprite.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +11,8 @@
 namespace engine {
 class Canvas;
 class GameObject;
+class Image;
+class SpriteRenderer;
 class Text;
 }  // namespace engine
 
@@ -23,9 +27,22 @@ public:
     static constexpr char32_t TOGGLE_KEY = U'`';
     static constexpr std::string_view GEMS_PREFERENCE = "Gems";
 
+    // A picture that shows another sprite, or none, while the interface is hidden.
+    struct SwappableImage {
+        engine::Image* image = nullptr;
+        std::optional<engine::Sprite> enabled;
+        std::optional<engine::Sprite> disabled;
+    };
+
     engine::GameObject* panel = nullptr;
     engine::Text* inputMirror = nullptr;
-    // Hidden for clean screen captures.
+    // What a clean screen capture leaves out: objects whose image and label go and whose first
+    // child hides, pictures that swap, the airport's own picture and whole canvases.
+    std::vector<engine::GameObject*> uiObjects;
+    std::vector<SwappableImage> swappableImages;
+    engine::SpriteRenderer* airport = nullptr;
+    engine::Sprite airportEnabled;
+    engine::Sprite airportDisabled;
     std::vector<engine::Canvas*> canvases;
     bool uiEnabled = true;
 
@@ -43,6 +60,7 @@ public:
     // Sets the level to the input.
     void AddLevel();
     void AddGems();
+    // Hides the game's interface for a clean screen capture, or shows it again.
     void EnableDisableUi();
 
 protected:

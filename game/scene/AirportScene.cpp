@@ -8,6 +8,7 @@
 #include "game/art/AirportArt.h"
 #include "game/art/UiArt.h"
 #include "game/controller/Controller.h"
+#include "game/controller/LineView.h"
 #include "game/panels/CheatWindow.h"
 #include "game/scene/ButtonBindings.h"
 #include "game/scene/HudBuilder.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/SpriteAssets.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Text.h"
 
 #include <functional>
 #include <string>
@@ -161,6 +163,26 @@ void BuildAds(Controller& controller) {
     };
 }
 
+// What the debug panel's interface switch leaves out of a clean capture: the lines' buttons and
+// labels, the arrows painted on their runways and the terminal's signs.
+void ListCleanCapture(CheatWindow& cheats, const ControllerViews& views) {
+    for (engine::Image* grass : views.lineGrass) {
+        const LineView line = LineView::From(*grass);
+        for (engine::GameObject* part :
+             {line.lineUpgradeBtn->GetGameObject(), line.lineUnlockBtn->GetGameObject(), line.lineResetBtn->GetGameObject(),
+              line.lineNameText->GetGameObject(), line.lineDescText->GetGameObject(),
+              line.linePeopleCounter->GetGameObject(), line.lineUnlockPlus}) {
+            cheats.uiObjects.push_back(part);
+        }
+        cheats.swappableImages.push_back({line.lineArrowSpeed, line.lineArrowSpeed->GetSprite(), std::nullopt});
+    }
+    if (engine::GameObject* terminal = engine::SceneManager::Find("Terminal")) {
+        cheats.airport = terminal->GetComponent<engine::SpriteRenderer>();
+        cheats.airportEnabled = AirportArt::Terminal();
+        cheats.airportDisabled = AirportArt::UnsignedTerminal();
+    }
+}
+
 }  // namespace
 
 void AirportScene::Register() {
@@ -202,7 +224,9 @@ void AirportScene::Build() {
     ButtonBindings::Bind(*controller, windowButtons);
     BuildAds(*controller);
     if (engine::Settings::GetBool(CheatWindow::DEBUG_SETTING)) {
-        ButtonBindings::Bind(WindowBuilder::BuildCheatWindow());
+        const CheatButtons cheats = WindowBuilder::BuildCheatWindow();
+        ListCleanCapture(*cheats.window, controller->views);
+        ButtonBindings::Bind(cheats);
     }
 }
 

@@ -222,7 +222,8 @@ CheatButtons WindowBuilder::BuildCheatWindow() {
     buttons.close = button("Close", {200.0f, -180.0f});
     panel->GetGameObject()->SetActive(false);
     buttons.window->panel = panel->GetGameObject();
-    for (const char* name : {"Airport", "Hud", "Windows"}) {
+    // The airport's own canvas stays: a clean capture shows the lines without their buttons.
+    for (const char* name : {"Hud", "Windows"}) {
         if (engine::GameObject* other = engine::SceneManager::Find(name)) {
             buttons.window->canvases.push_back(other->GetComponent<engine::Canvas>());
         }

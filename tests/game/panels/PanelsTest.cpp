@@ -1,6 +1,7 @@
 #include "tests/game/AirportFixture.h"
 #include "tests/game/MoneyTestSupport.h"
 
+#include "game/art/AirportArt.h"
 #include "game/panels/CheatWindow.h"
 #include "game/panels/DestroyOverTime.h"
 
@@ -12,7 +13,9 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlEventTranslation.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/SceneView.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 
 #include <SDL.h>
@@ -160,20 +163,38 @@ TEST_F(PanelsTest, DebugLevelAndGems) {
     EXPECT_EQ(engine::Preferences::GetInt(CheatWindow::GEMS_PREFERENCE), 40);
 }
 
-TEST_F(PanelsTest, DebugUiSwitchHidesAndShowsTheGameCanvases) {
+TEST_F(PanelsTest, DebugUiSwitchLeavesTheInterfaceOutOfACleanCaptureAndBringsItBack) {
     CheatWindow& cheats = LaunchWithDebug();
-    ASSERT_EQ(cheats.canvases.size(), 3u);
+    Controller& game = *Controller::Instance();
+    ASSERT_EQ(cheats.canvases.size(), 2u) << "the HUD and the windows; the airport itself stays";
+    const LineView& line = game.lineViews[0];
+    const engine::GameObject* upgrade = line.lineUpgradeBtn->GetGameObject();
+    const std::optional<engine::Sprite> arrow = line.lineArrowSpeed->GetSprite();
+    ASSERT_TRUE(arrow.has_value());
+    ASSERT_NE(cheats.airport, nullptr);
     engine::LogCapture log;
+
     cheats.EnableDisableUi();
     EXPECT_FALSE(cheats.uiEnabled);
+    EXPECT_FALSE(line.lineUpgradeBtn->Enabled());
+    EXPECT_FALSE(upgrade->GetChild(0)->ActiveSelf()) << "the button's caption";
+    EXPECT_FALSE(line.lineNameText->Enabled());
+    EXPECT_FALSE(line.lineArrowSpeed->GetSprite().has_value()) << "the runway shows no arrow";
+    EXPECT_EQ(cheats.airport->GetSprite()->texture, AirportArt::UnsignedTerminal().texture);
     for (const engine::Canvas* canvas : cheats.canvases) {
         EXPECT_FALSE(canvas->Enabled());
     }
-    EXPECT_EQ(log.Count("DisableCanvases"), 3u);
+    EXPECT_EQ(log.Count("DisableCanvases"), 2u);
+
     cheats.EnableDisableUi();
     EXPECT_TRUE(cheats.uiEnabled);
+    EXPECT_TRUE(line.lineUpgradeBtn->Enabled());
+    EXPECT_TRUE(upgrade->GetChild(0)->ActiveSelf());
+    EXPECT_TRUE(line.lineNameText->Enabled());
+    EXPECT_EQ(line.lineArrowSpeed->GetSprite()->texture, arrow->texture);
+    EXPECT_EQ(cheats.airport->GetSprite()->texture, AirportArt::Terminal().texture);
     EXPECT_TRUE(cheats.canvases.front()->Enabled());
-    EXPECT_EQ(log.Count("EnableCanvases"), 3u);
+    EXPECT_EQ(log.Count("EnableCanvases"), 2u);
 }
 
 TEST_F(PanelsTest, OpeningAnyNamedWindowRemovesTheHintInThatFrame) {
