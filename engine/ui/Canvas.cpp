@@ -44,12 +44,12 @@ void WalkObject(const GameObject& object, const ScreenMapping& mapping, Canvas::
     }
     inherited.object = const_cast<GameObject*>(&object);
     std::vector<IDrawable*> own;
-    std::optional<int> lowestOwnOrder;
+    std::optional<std::pair<int, int>> lowestOwnKey;
     for (IDrawable* drawable : object.GetComponents<IDrawable>()) {
         const auto* component = dynamic_cast<const Component*>(drawable);
         if (component != nullptr && component->IsActiveAndEnabled()) {
             own.push_back(drawable);
-            lowestOwnOrder = std::min(lowestOwnOrder.value_or(drawable->SortingOrder()), drawable->SortingOrder());
+            lowestOwnKey = std::min(lowestOwnKey.value_or(SortingKey(*drawable)), SortingKey(*drawable));
         }
     }
     const auto* mask = object.GetComponent<RectMask>();
@@ -59,7 +59,7 @@ void WalkObject(const GameObject& object, const ScreenMapping& mapping, Canvas::
     // is beneath what casts it. Children of a mask always come after it.
     const auto beneath = [&](const GameObject& child) {
         const IDrawable* drawable = child.GetComponent<IDrawable>();
-        return !masks && lowestOwnOrder && drawable != nullptr && drawable->SortingOrder() < *lowestOwnOrder;
+        return !masks && lowestOwnKey && drawable != nullptr && SortingKey(*drawable) < *lowestOwnKey;
     };
     for (int i = 0; i < object.ChildCount(); ++i) {
         if (beneath(*object.GetChild(i))) {

@@ -2,6 +2,8 @@
 
 #include "engine/ui/ScreenMapping.h"
 
+#include <utility>
+
 namespace engine {
 
 class Renderer;
@@ -20,8 +22,13 @@ public:
     virtual ~IDrawable() = default;
 
     virtual void Draw(Renderer& renderer, const DrawContext& context) = 0;
-    // Among world drawables, lower orders are drawn first.
+    // Among world drawables, and among a canvas object's children, lower layers and then lower
+    // orders within a layer are drawn first (see SortingLayers).
+    virtual int SortingLayer() const { return 0; }
     virtual int SortingOrder() const { return 0; }
 };
+
+// Where a drawable sorts: its layer, then its order within the layer.
+inline std::pair<int, int> SortingKey(const IDrawable& drawable) { return {drawable.SortingLayer(), drawable.SortingOrder()}; }
 
 }  // namespace engine

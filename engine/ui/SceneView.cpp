@@ -64,7 +64,7 @@ void SceneView::Render() {
 void SceneView::DrawWorld(const Camera& camera) {
     struct Entry {
         IDrawable* drawable;
-        int order;
+        std::pair<int, int> key;
         float z;
     };
     std::vector<Entry> entries;
@@ -74,10 +74,10 @@ void SceneView::DrawWorld(const Camera& camera) {
             Canvas::Of(*component->GetGameObject()) != nullptr) {
             continue;
         }
-        entries.push_back(Entry{drawable, drawable->SortingOrder(), component->GetTransform()->Position().z});
+        entries.push_back(Entry{drawable, SortingKey(*drawable), component->GetTransform()->Position().z});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.order != b.order ? a.order < b.order : a.z > b.z;
+        return a.key != b.key ? a.key < b.key : a.z > b.z;
     });
     const DrawContext context{camera.Mapping(_renderer.Size()), 1.0f};
     for (const Entry& entry : entries) {

@@ -3,10 +3,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Bounds.h"
+#include "engine/ui/SortingLayers.h"
 
 #include <cmath>
 
 namespace engine {
+
+void SpriteRenderer::SetSortingLayerName(std::string_view layer) { _sortingLayer = SortingLayers::IndexOf(layer); }
 
 Rect SpriteRenderer::Bounds() const {
     const Transform& transform = *GetTransform();

@@ -7,6 +7,7 @@
 #include "engine/ui/IDrawable.h"
 
 #include <optional>
+#include <string_view>
 
 namespace engine {
 
@@ -26,6 +27,9 @@ public:
     void SetFlipX(bool flip) { _flipX = flip; }
     bool FlipY() const { return _flipY; }
     void SetFlipY(bool flip) { _flipY = flip; }
+    int SortingLayer() const override { return _sortingLayer; }
+    // Throws std::invalid_argument for a layer never defined (see SortingLayers).
+    void SetSortingLayerName(std::string_view layer);
     int SortingOrder() const override { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
 
@@ -39,6 +43,7 @@ private:
     Color _color = Color::White();
     bool _flipX = false;
     bool _flipY = false;
+    int _sortingLayer = 0;
     int _sortingOrder = 0;
 };
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -38,6 +39,8 @@ public:
     static constexpr int MAX_PLANES = 10;
     static constexpr int MAX_BUS_SEATS = 30;
     static constexpr int MAX_PORT_LEVEL = 100;
+    // The sorting layer the new-line panel draws its plane in, under the panel's mask.
+    static constexpr std::string_view UNDER_MASK_LAYER = "UnderMask";
 
     // The controller of the running scene, or null.
     static Controller* Instance();

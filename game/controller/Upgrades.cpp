@@ -1,5 +1,7 @@
 #include "game/controller/Controller.h"
 
+#include "game/actors/Plane.h"
+
 #include "game/controller/GameRandom.h"
 #include "game/controller/NumberText.h"
 #include "game/controller/ViewEdits.h"
@@ -28,7 +30,6 @@ constexpr float MAX_PORT_SPEED = 12.0f;
 constexpr float PORT_SPEED_STEP = 0.10526316f;
 // Bus movement per frame for each unit of port speed once the port has been upgraded.
 constexpr float UPGRADED_BUS_SPEED_FACTOR = 0.02f;
-constexpr engine::Vector2 NEW_PLANE_SIZE{360.0f, 240.0f};
 constexpr const char* BONUS = "<color=#15D560>";
 constexpr const char* BONUS_END = "</color>";
 
@@ -85,21 +86,26 @@ void Controller::UnlockLine(int line) {
     ShowNewPlanePanel(line);
 }
 
-// The panel shows the plane's look only: a picture of it, with no behaviour.
+// The panel shows a copy of the line's plane without its behaviour, drawn in the layer under the
+// panel's mask.
 void Controller::ShowNewPlanePanel(int line) {
     engine::GameObject* panel = views.newPlanePanel;
     if (panel == nullptr || panel->ChildCount() < 2) {
         return;
     }
-    const engine::GameObject* planeTemplate = prefabs.planes[line];
-    const auto* look = planeTemplate != nullptr ? planeTemplate->GetComponent<engine::SpriteRenderer>() : nullptr;
-    if (look != nullptr) {
-        engine::GameObject* copy = engine::GameObject::Create("Plane", panel->GetChild(0)->GetTransform());
-        auto* rect = copy->AddComponent<engine::RectTransform>();
-        rect->SetLocalPosition({0.0f, 0.0f, -2.0f});
-        rect->SetLocalScale(engine::Vector3::One());
-        rect->SetSizeDelta(NEW_PLANE_SIZE);
-        copy->AddComponent<engine::Image>()->SetSprite(look->GetSprite());
+    if (const engine::GameObject* planeTemplate = prefabs.planes[line]) {
+        engine::GameObject* copy = engine::Object::Instantiate(*planeTemplate, panel->GetChild(0)->GetTransform());
+        if (Plane* behaviour = copy->GetComponent<Plane>()) {
+            engine::Object::DestroyImmediate(behaviour);
+        }
+        engine::Transform* at = copy->GetTransform();
+        at->SetLocalPosition({0.0f, 0.0f, -2.0f});
+        at->SetLocalRotation(engine::Quaternion::Identity());
+        at->SetLocalScale(engine::Vector3::One());
+        if (auto* look = copy->GetComponent<engine::SpriteRenderer>()) {
+            look->SetSortingLayerName(UNDER_MASK_LAYER);
+            look->SetSortingOrder(2);
+        }
     }
     ViewEdits::SetText(panel->GetChild(1)->GetComponent<engine::Text>(), lineName[line]);
     panel->SetActive(true);

@@ -29,6 +29,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/SortingLayers.h"
 #include "engine/ui/SpriteAssets.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
@@ -195,6 +196,7 @@ void AirportScene::Register() {
 
 void AirportScene::Build() {
     const int lineCount = static_cast<int>(LineCatalogue::Lines().size());
+    engine::SortingLayers::Define({std::string(Controller::UNDER_MASK_LAYER)});
     ScenePrefabs::Register(lineCount);
     engine::SpriteAssets::Register("coin", {UiArt::Coin()});
 

@@ -2,6 +2,7 @@
 
 #include "game/art/ArtColor.h"
 #include "game/art/UiArt.h"
+#include "game/art/VehicleArt.h"
 #include "game/controller/ControllerScene.h"
 #include "game/panels/CheatWindow.h"
 #include "game/panels/DestroyOverTime.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -174,7 +176,12 @@ void BuildNewPlanePanel(ControllerViews& views, engine::Transform* canvas) {
     engine::Image* panel = SceneParts::Image("NEWPLANE", canvas, {0.0f, 200.0f}, {700.0f, 520.0f}, UiArt::Panel(),
                                              Color::White(), CENTRE);
     panel->GetGameObject()->AddComponent<NewPlanePanel>();
-    SceneParts::Rect("PlaneHolder", panel->GetTransform(), {0.0f, 30.0f}, {360.0f, 240.0f}, CENTRE);
+    // The plane copy keeps its own size in world units; the holder scales it to fit its rectangle.
+    constexpr Vector2 HOLDER_SIZE{360.0f, 240.0f};
+    engine::GameObject* holder = SceneParts::Rect("PlaneHolder", panel->GetTransform(), {0.0f, 10.0f}, HOLDER_SIZE, CENTRE);
+    const Vector2 plane = VehicleArt::Plane(0).WorldSize();
+    const float scale = std::min(HOLDER_SIZE.x / plane.x, HOLDER_SIZE.y / plane.y);
+    holder->GetTransform()->SetLocalScale({scale, scale, 1.0f});
     Label("LineName", panel->GetTransform(), {0.0f, -190.0f}, {640.0f, 80.0f}, 48.0f);
     Label("Title", panel->GetTransform(), {0.0f, 200.0f}, {640.0f, 80.0f}, 52.0f)->SetText("New line open!");
     panel->GetGameObject()->SetActive(false);

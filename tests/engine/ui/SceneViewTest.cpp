@@ -7,12 +7,14 @@
 #include "engine/ui/HitArea.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/SceneView.h"
+#include "engine/ui/SortingLayers.h"
 #include "engine/ui/SpriteRenderer.h"
 
 #include "UiFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -35,25 +37,28 @@ struct SortCase {
     int secondOrder;
     float secondZ;
     bool firstOnTop;
+    const char* firstLayer = "Default";
 };
 
 class WorldSortTest : public testing::TestWithParam<SortCase> {};
 
-TEST_P(WorldSortTest, SortingOrderThenFarthestZThenHierarchyDecidesWhatIsOnTop) {
+TEST_P(WorldSortTest, SortingLayerThenOrderThenFarthestZThenHierarchyDecidesWhatIsOnTop) {
     const SortCase& c = GetParam();
+    engine::SortingLayers::Define({"Over"});
     engine::SoftwareRenderer renderer(20, 20);
     engine::SceneView view(renderer);
     MainCamera();
-    const auto add = [](Color color, int order, float z) {
+    const auto add = [](Color color, int order, float z, const char* layer) {
         auto texture = engine::TexturePainter::NewTexture(10, 10);
         engine::TexturePainter(*texture).Clear(color);
         auto* object = engine::GameObject::Create("Square");
         object->GetTransform()->SetPosition({0.0f, 0.0f, z});
         auto* sprite = object->AddComponent<engine::SpriteRenderer>(engine::Sprite::FromTexture(texture, 1.0f));
         sprite->SetSortingOrder(order);
+        sprite->SetSortingLayerName(layer);
     };
-    add(Color::Red(), c.firstOrder, c.firstZ);
-    add(Color::Blue(), c.secondOrder, c.secondZ);
+    add(Color::Red(), c.firstOrder, c.firstZ, c.firstLayer);
+    add(Color::Blue(), c.secondOrder, c.secondZ, "Default");
     view.Render();
     const auto pixel = renderer.PixelAt(10, 10);
     EXPECT_EQ(pixel.r, c.firstOnTop ? 255 : 0);
@@ -63,7 +68,8 @@ TEST_P(WorldSortTest, SortingOrderThenFarthestZThenHierarchyDecidesWhatIsOnTop) 
 INSTANTIATE_TEST_SUITE_P(Cases, WorldSortTest,
                          testing::Values(SortCase{"later_in_hierarchy_on_top", 0, 0.0f, 0, 0.0f, false},
                                          SortCase{"higher_order_on_top", 1, 5.0f, 0, -5.0f, true},
-                                         SortCase{"nearer_z_on_top", 0, -1.0f, 0, 1.0f, true}),
+                                         SortCase{"nearer_z_on_top", 0, -1.0f, 0, 1.0f, true},
+                                         SortCase{"later_layer_on_top_whatever_the_order", -5, 5.0f, 0, -5.0f, true, "Over"}),
                          [](const testing::TestParamInfo<SortCase>& info) { return std::string(info.param.name); });
 
 // A sprite with a child sprite at the same place inside a canvas: a child sorting below its parent
@@ -98,6 +104,15 @@ TEST_P(CanvasChildOrderTest, AChildSortingBelowItsParentIsDrawnBeneathIt) {
     }
     EXPECT_GT(parentOnTop ? red : blue, 0);
     EXPECT_EQ(parentOnTop ? blue : red, 0);
+}
+
+TEST(SortingLayersTest, AnUndefinedLayerIsRefused) {
+    engine::SortingLayers::Define({"Over"});
+    EXPECT_EQ(engine::SortingLayers::IndexOf("Default"), 0);
+    EXPECT_EQ(engine::SortingLayers::IndexOf("Over"), 1);
+    engine::SpriteRenderer sprite;
+    EXPECT_THROW(sprite.SetSortingLayerName("Under"), std::invalid_argument);
+    EXPECT_EQ(sprite.SortingLayer(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, CanvasChildOrderTest,

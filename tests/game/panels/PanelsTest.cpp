@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SceneView.h"
+#include "engine/ui/SortingLayers.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 
@@ -233,8 +234,18 @@ TEST_F(PanelsTest, NewLinePanelPresentsThePlaneAndHidesAfterThreeSeconds) {
     game.UnlockLine(1);
     engine::GameObject* panel = game.views.newPlanePanel;
     ASSERT_TRUE(panel->ActiveSelf());
-    EXPECT_EQ(panel->GetChild(0)->ChildCount(), 1);
+    ASSERT_EQ(panel->GetChild(0)->ChildCount(), 1);
     EXPECT_EQ(panel->GetChild(1)->GetComponent<engine::Text>()->GetText(), game.lineName[1]);
+    // A copy of the line's plane, without its behaviour, drawn in the layer under the panel's mask.
+    const engine::GameObject* copy = panel->GetChild(0)->GetChild(0);
+    EXPECT_EQ(copy->GetComponent<Plane>(), nullptr);
+    const auto* look = copy->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->GetSprite()->texture, game.prefabs.planes[1]->GetComponent<engine::SpriteRenderer>()->GetSprite()->texture);
+    EXPECT_EQ(look->SortingLayer(), engine::SortingLayers::IndexOf(Controller::UNDER_MASK_LAYER));
+    EXPECT_EQ(look->SortingOrder(), 2);
+    EXPECT_EQ(copy->GetTransform()->LocalPosition(), (engine::Vector3{0.0f, 0.0f, -2.0f}));
+    EXPECT_EQ(game.linesPlanes[1].size(), static_cast<std::size_t>(game.linePlanesCount[1])) << "the copy flies no line";
     RunFrames(static_cast<int>(2.9 / FRAME));
     EXPECT_TRUE(panel->ActiveSelf());
     RunFrames(12);

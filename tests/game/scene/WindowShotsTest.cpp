@@ -20,6 +20,8 @@ class WindowShotsTest : public testing::AirportFixture,
                         public ::testing::WithParamInterface<std::pair<const char*, void (*)(Controller&)>> {};
 
 TEST_P(WindowShotsTest, WindowDrawsOverTheAirport) {
+    // As skyport sets it for a phone-shaped window of this size.
+    engine::Application::SetScreen(540, 960, 210.0f);
     engine::SoftwareRenderer renderer(540, 960);
     engine::FrameLoop loop;
     engine::SceneView view(renderer);
@@ -47,6 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
                                                                     [](Controller& game) {
                                                                         game.AddMoney(250, 0);
                                                                         game.LevelUpWindow();
+                                                                    }},
+                      std::pair<const char*, void (*)(Controller&)>{"new-line-panel",
+                                                                    [](Controller& game) {
+                                                                        game.level = 12;
+                                                                        game.UnlockLine(1);
                                                                     }}),
     [](const auto& info) {
         std::string name = info.param.first;
