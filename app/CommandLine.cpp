@@ -54,14 +54,16 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     auto* midwayOption = app.add_option("--midway-screenshot", options.midwayScreenshot,
                                         "With --autoplay: also write the frame halfway through to this PNG file");
     app.add_option("--seed", options.seed, "Seed of the game's chance, for repeatable autoplay runs");
+    auto* noWalletOption = app.add_flag("--no-wallet", options.noWallet,
+                                        "With --autoplay: do not connect a wallet or pick an NFT in the SDK's overlay");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         parsed.exitCode = app.exit(error);
         return parsed;
     }
-    if (midwayOption->count() > 0 && !autoplay) {
-        std::fprintf(stderr, "--midway-screenshot belongs to an --autoplay run\n");
+    if ((midwayOption->count() > 0 || noWalletOption->count() > 0) && !autoplay) {
+        std::fprintf(stderr, "--midway-screenshot and --no-wallet belong to an --autoplay run\n");
         parsed.exitCode = 2;
         return parsed;
     }

@@ -15,6 +15,8 @@ struct AppOptions {
     std::string screenshot;
     // With autoplay: the frame halfway through, as a PNG.
     std::string midwayScreenshot;
+    // With an autoplay: leave the SDK's wallet overlay alone.
+    bool noWallet = false;
     std::string dataDirectory;
     std::string settingsFile;
     std::vector<std::string> settingOverrides;

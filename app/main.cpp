@@ -12,6 +12,7 @@
 #include "engine/ui/SceneView.h"
 #include "services/gameanalytics/GameAnalyticsRemoteConfig.h"
 #include "game/autoplay/Autoplay.h"
+#include "game/autoplay/WalletAutoplay.h"
 #include "game/scene/AirportScene.h"
 #include "sdk/core/TarvixStartup.h"
 
@@ -159,18 +160,29 @@ int main(int argc, char** argv) {
     view.Attach(loop);
     bool midwaySaved = true;
     if (options.autoplayMinutes) {
+        game::WalletAutoplay* walletPlayer =
+            options.noWallet ? nullptr : engine::GameObject::Create("WalletAutoplay")->AddComponent<game::WalletAutoplay>();
         // The autoplay runs its own fixed frames; only the middle (when asked) and the end are drawn.
+        // The middle waits for the gallery or a "tokens earned" notice on screen, when the wallet plays.
         long long frame = 0;
+        bool midwayTaken = options.midwayScreenshot.empty();
         const long long middle = static_cast<long long>(*options.autoplayMinutes * 60.0 / game::Autoplay::FRAME_SECONDS) / 2;
         loop.SetRenderHook([&] {
-            if (++frame == middle && !options.midwayScreenshot.empty()) {
+            if (++frame >= middle && !midwayTaken && (walletPlayer == nullptr || walletPlayer->ShowsWalletMoment())) {
+                midwayTaken = true;
                 view.Render();
                 midwaySaved = SaveScreenshot(*renderer, options.midwayScreenshot);
             }
         });
         const game::AutoplayReport report = game::Autoplay::Play(loop, *options.autoplayMinutes);
         view.Render();
+        if (!midwayTaken) {
+            midwaySaved = SaveScreenshot(*renderer, options.midwayScreenshot);
+        }
         std::printf("%s\n", report.ToString().c_str());
+        if (walletPlayer != nullptr) {
+            std::printf("%s\n", walletPlayer->Report().ToString().c_str());
+        }
     } else if (options.frames) {
         const int frames = *options.frames;
         int frame = 0;

@@ -28,8 +28,12 @@ void DraggableRectTransform::KeepInsideParent() {
     const engine::Rect bounds = parent->LocalRect();
     const engine::Vector3 at = rect->LocalPosition();
     const engine::Rect own = rect->LocalRect();
+    // A parent not laid out yet (its canvas not drawn) or smaller than the rectangle bounds nothing.
+    if (bounds.width < own.width || bounds.height < own.height) {
+        return;
+    }
     const auto overflow = [](float low, float high, float boundLow, float boundHigh) {
-        return high - low > boundHigh - boundLow ? boundHigh - high : std::max(0.0f, boundLow - low) - std::max(0.0f, high - boundHigh);
+        return std::max(0.0f, boundLow - low) - std::max(0.0f, high - boundHigh);
     };
     const float dx = overflow(at.x + own.XMin(), at.x + own.XMax(), bounds.XMin(), bounds.XMax());
     const float dy = overflow(at.y + own.YMin(), at.y + own.YMax(), bounds.YMin(), bounds.YMax());
