@@ -76,6 +76,7 @@ struct CurlHttpClient::Handles {
     char errorText[CURL_ERROR_SIZE] = {};
     HttpResponse response;
     bool bodyTooLarge = false;
+    int attempts = 0;  // of the current request
 
     // Everything a request needs but its body.
     void ApplyOptions() {
@@ -83,6 +84,13 @@ struct CurlHttpClient::Handles {
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        // When a kept-alive connection dies after the request went out, libcurl would post it
+        // again on a fresh connection, and a server that did the work and lost the connection
+        // would get the call twice. Each request gets one attempt instead: a second one is
+        // refused (after libcurl opened the fresh connection, which it then closes unused) and
+        // the request fails.
+        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Handles::OnAttempt);
+        curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt(easy, CURLOPT_USERAGENT, settings.userAgent.c_str());
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "deflate, gzip");
@@ -111,6 +119,11 @@ struct CurlHttpClient::Handles {
         }
         self->response.body.append(data, length);
         return length;
+    }
+
+    static int OnAttempt(void* user, char*, char*, int, int) {
+        auto* self = static_cast<Handles*>(user);
+        return ++self->attempts == 1 ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
     }
 
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
@@ -155,6 +168,7 @@ HttpResponse CurlHttpClient::Post(const std::vector<std::uint8_t>& body, engine:
     Handles& h = *_handles;
     h.response = HttpResponse{};
     h.bodyTooLarge = false;
+    h.attempts = 0;
     h.errorText[0] = '\0';
     curl_easy_setopt(h.easy, CURLOPT_POSTFIELDS, body.data());
     curl_easy_setopt(h.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
@@ -192,13 +206,11 @@ HttpResponse CurlHttpClient::Post(const std::vector<std::uint8_t>& body, engine:
     curl_easy_setopt(h.easy, CURLOPT_POSTFIELDS, nullptr);
     curl_easy_getinfo(h.easy, CURLINFO_RESPONSE_CODE, &h.response.status);
     // Debian's libcurl (7.88) counts, across all of a handle's requests, the times a kept-alive
-    // connection turned out dead and the request went again on a fresh one, and fails the request
-    // the sixth time in the handle's life. Each such time opens a connection or fails, so after
-    // either the handle is reset, which starts the count afresh; the multi handle keeps the
-    // connection, and requests that simply reuse it skip the cost of a reset.
-    long connectionsOpened = 0;
-    curl_easy_getinfo(h.easy, CURLINFO_NUM_CONNECTS, &connectionsOpened);
-    if (connectionsOpened > 0 || code != CURLE_OK || cancelled || multiCode != CURLM_OK) {
+    // connection turned out dead (here: the refused second attempts), and the sixth time in the
+    // handle's life fails with another error. Only a failed request adds to the count, so the
+    // handle is reset after one, which starts the count afresh; the multi handle keeps the
+    // connections, and requests that succeed skip the cost of a reset.
+    if (code != CURLE_OK || cancelled || multiCode != CURLM_OK) {
         curl_easy_reset(h.easy);
         h.ApplyOptions();
     }
@@ -212,6 +224,10 @@ HttpResponse CurlHttpClient::Post(const std::vector<std::uint8_t>& body, engine:
     if (h.bodyTooLarge) {
         throw HttpFailure(HttpFailureKind::InputOutput,
                           "The response body is larger than " + std::to_string(h.settings.maxBodyBytes) + " bytes");
+    }
+    if (code == CURLE_ABORTED_BY_CALLBACK) {
+        throw HttpFailure(HttpFailureKind::Request,
+                          "The connection closed before the server answered; the request is not sent again");
     }
     if (code != CURLE_OK) {
         std::string text = curl_easy_strerror(code);

@@ -15,21 +15,22 @@ namespace {
 
 using Drelt::Platform::CurlHttpClient;
 using Drelt::Platform::HttpFailure;
+using Drelt::Platform::HttpFailureKind;
 
-// Answers the first request of each connection and closes the connection, unanswered, when the
-// next request arrives on it: what a client meets when a server or a proxy drops kept-alive
-// connections while the client is sending on them. One connection at a time, as the client
-// under test makes them.
-class OneAnswerPerConnectionServer {
+// Answers the first request of each connection; reads the next request on it whole and closes
+// the connection without answering: a server or proxy that drops a kept-alive connection after
+// the request arrived, when the work may already be done. Counts every request it receives. One
+// connection at a time, as the client under test makes them.
+class DropsKeptConnectionServer {
 public:
-    OneAnswerPerConnectionServer() : _thread([this] { Serve(); }) {}
-    ~OneAnswerPerConnectionServer() {
+    DropsKeptConnectionServer() : _thread([this] { Serve(); }) {}
+    ~DropsKeptConnectionServer() {
         _listener.ShutDown();
         _thread.join();
     }
 
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(_listener.Port()) + "/rpc"; }
-    int Connections() const { return _connections; }
+    int Requests() const { return _requests; }
 
 private:
     void Serve() {
@@ -38,11 +39,9 @@ private:
             if (connection < 0) {
                 return;
             }
-            ++_connections;
             if (ReadRequest(connection)) {
                 const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
                 if (send(connection, reply.data(), reply.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(reply.size())) {
-                    // The next request on this connection is read whole, so the close is a clean one.
                     ReadRequest(connection);
                 }
             }
@@ -51,7 +50,7 @@ private:
     }
 
     // Reads one request with a Content-Length body; false when the peer closed first.
-    static bool ReadRequest(int connection) {
+    bool ReadRequest(int connection) {
         std::string received;
         char chunk[4096];
         std::size_t wanted = std::string::npos;
@@ -69,33 +68,40 @@ private:
                 wanted = headersEnd + 4 + bodyLength;
             }
         }
+        ++_requests;
         return true;
     }
 
     LoopbackListener _listener;
-    std::atomic<int> _connections{0};
+    std::atomic<int> _requests{0};
     std::thread _thread;
 };
 
-TEST(CurlHttpClientTest, EveryRequestIsAnsweredWhenTheServerDropsEachKeptConnection) {
-    OneAnswerPerConnectionServer server;
+TEST(CurlHttpClientTest, OnePostIsOneRequestWhenTheServerDropsTheKeptConnectionUnanswered) {
+    DropsKeptConnectionServer server;
+    constexpr int Posts = 14;
     {
         CurlHttpClient::Settings settings;
         settings.url = server.Url();
         settings.timeoutMs = 10000;
         CurlHttpClient client(settings);
         const std::vector<std::uint8_t> body{1, 2, 3};
-        // libcurl retries a request once on a fresh connection when a kept one turns out dead; it
-        // must do so for every request of a long-lived client, not for the first five only.
-        for (int request = 0; request < 12; ++request) {
+        // Every second post goes out on the kept connection, which the server then drops. It
+        // fails as a lost connection, not sent again; the post after it opens a fresh connection
+        // and is answered, however long the client lives.
+        for (int post = 0; post < Posts; ++post) {
+            const bool dropped = post % 2 == 1;
             try {
-                EXPECT_EQ(client.Post(body, {}).body, "ok") << "request " << request;
+                const std::string answer = client.Post(body, {}).body;
+                EXPECT_FALSE(dropped) << "post " << post << " was answered after the drop";
+                EXPECT_EQ(answer, "ok") << "post " << post;
             } catch (const HttpFailure& failure) {
-                ADD_FAILURE() << "request " << request << " failed: " << failure.what();
+                EXPECT_TRUE(dropped) << "post " << post << " failed: " << failure.what();
+                EXPECT_EQ(failure.Kind(), HttpFailureKind::Request) << "post " << post << ": " << failure.what();
             }
         }
     }
-    EXPECT_EQ(server.Connections(), 12) << "each request after the first met a dropped connection";
+    EXPECT_EQ(server.Requests(), Posts);
 }
 
 }  // namespace
