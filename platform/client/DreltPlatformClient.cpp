@@ -64,6 +64,20 @@ std::string TimeSpanText(std::chrono::system_clock::duration span) {
 
 std::string EndPointFor(const std::string& domain) { return "https://" + domain + "/rpc"; }
 
+// Disposes the client and lets it go; keeps it when disposal fails.
+void DisposeServiceClient(std::shared_ptr<TKClient::ServiceClient>& client) {
+    if (!client) {
+        return;
+    }
+    try {
+        client->Dispose();
+        client.reset();
+    } catch (const std::exception& error) {
+        engine::Log::Error("[DreltPlatformClient] FarglideClient couldn't be disposed. " +
+                           DreltPlatformUtils::ErrorText(error));
+    }
+}
+
 void Enqueue(DreltPlatformClientState::HandlerQueue& queue, DreltPlatformClient::HandlerPointer handler) {
     std::lock_guard lock(queue.mutex);
     queue.handlers.push_back(std::move(handler));
@@ -160,6 +174,7 @@ void DreltPlatformClient::Initialize(EnvironmentMode, bool debugMode, ServiceCli
     const std::string endPoint = EndPoint();
     {
         std::lock_guard lock(state.callMutex);
+        state.closed = false;
         if (!state.serviceClient) {
             try {
                 state.serviceClient = state.factory(endPoint, debugMode);
@@ -239,21 +254,20 @@ void DreltPlatformClient::Close() {
         state.mainLoop.request_stop();
     }
 
-    std::unique_lock lock(state.callMutex);
-    // Disposing the transport under a running call would pull it from under that call.
-    if (state.callInProgress) {
+    {
+        std::lock_guard lock(state.callMutex);
+        state.closed = true;
         state.currentCall.request_stop();
-    }
-    state.callFinished.wait(lock, [&] { return !state.callInProgress; });
-    if (state.serviceClient) {
-        try {
-            state.serviceClient->Dispose();
-            state.serviceClient.reset();
-        } catch (const std::exception& error) {
-            engine::Log::Error("[DreltPlatformClient] FarglideClient couldn't be disposed. " +
-                               DreltPlatformUtils::ErrorText(error));
+        if (state.callInProgress) {
+            // Disposing the transport under the running call would pull it from under that call,
+            // and waiting for the call could take as long as the server likes: the call's end
+            // disposes the client.
+            state.clientToDispose = std::move(state.serviceClient);
+        } else {
+            DisposeServiceClient(state.serviceClient);
         }
     }
+    state.callFinished.notify_all();
     engine::Log::Info("Client is disconnected");
 }
 
@@ -330,7 +344,8 @@ DreltPlatformClient::ServiceCall::ServiceCall(engine::CancellationToken token)
     : _forward(std::move(token), ForwardStop{_source}) {
     auto& state = ClientState();
     std::unique_lock lock(state.callMutex);
-    if (!state.callFinished.wait(lock, _source.get_token(), [&] { return !state.callInProgress; })) {
+    if (!state.callFinished.wait(lock, _source.get_token(), [&] { return state.closed || !state.callInProgress; }) ||
+        state.closed) {
         throw engine::OperationCancelled();
     }
     if (!state.serviceClient) {
@@ -347,6 +362,9 @@ DreltPlatformClient::ServiceCall::~ServiceCall() {
         std::lock_guard lock(state.callMutex);
         state.callInProgress = false;
         state.currentCall = engine::CancellationSource(std::nostopstate);
+        if (state.clientToDispose == _client) {
+            DisposeServiceClient(state.clientToDispose);
+        }
     }
     state.callFinished.notify_all();
 }

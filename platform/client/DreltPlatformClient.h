@@ -65,8 +65,9 @@ public:
     static std::vector<TrackHandlerPointer> TrackAnalyticsEvent(std::vector<TKClient::AnalyticsEvent>& analyticsEvents);
     static void GetTokenBalances(const std::string& walletAddress, const std::string& nftId);
     static void GetRewardingWindow(const std::string& nftId);
-    // Stops both loops (a running retry delay is waited out) and disposes the service client,
-    // cancelling a call in flight. The queues keep their handlers.
+    // Stops both loops (a running retry delay is waited out) and disposes the service client.
+    // Cancels the call in flight and every call waiting for it, and returns without waiting for
+    // them; the client is disposed when the call in flight ends. The queues keep their handlers.
     static void Close();
 
     // The device's UTC clock corrected by the offset measured at the last successful login.

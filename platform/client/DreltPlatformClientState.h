@@ -58,6 +58,12 @@ struct DreltPlatformClientState {
     bool callInProgress = false;
     engine::CancellationSource currentCall{std::nostopstate};
     std::shared_ptr<TKClient::ServiceClient> serviceClient;
+    // Set by Close until Initialize makes a fresh service client: calls waiting for the call lock
+    // and calls made later are cancelled.
+    bool closed = false;
+    // A client that Close took away while a call was still running on it; the end of that call
+    // disposes it.
+    std::shared_ptr<TKClient::ServiceClient> clientToDispose;
 
     // Cancels the retry delay, which Close waits out, when the process ends.
     engine::CancellationSource exiting;

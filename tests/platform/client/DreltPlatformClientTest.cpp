@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -233,6 +235,46 @@ TEST_F(DreltPlatformClientTest, CallsWaitForTheCallInFlight) {
     EXPECT_EQ(service->CallsOf("login").size(), 1u);
     reply.Open();
     ASSERT_TRUE(RunUntil([&] { return service->CallsOf("login").size() == 2; }, 1));
+    EXPECT_FALSE(service->Overlapped());
+}
+
+TEST_F(DreltPlatformClientTest, CloseCancelsEveryPendingCallAndReturnsWhileTheServerHangs) {
+    LogIn();
+    // A call in flight that ignores its cancellation, as a server or resolver that never
+    // answers may, and a login waiting for it on the call lock.
+    Gate reply;
+    std::atomic<bool> callEnded = false;
+    service->ScriptRewardingWindow([&](engine::CancellationToken) {
+        reply.Wait();
+        callEnded = true;
+        return TKClient::RewardingWindow();
+    });
+    DreltPlatformClient::GetRewardingWindow("nft-1");
+    ASSERT_TRUE(RunUntil([&] { return service->CallsOf("getRewardingWindow").size() == 1; }));
+    DreltPlatformClient::Login(MakeLoginRequest("again"));
+    ASSERT_TRUE(RunUntil([&] { return log.Count("[LOGIN] Attempting Login.") == 2; }, 1));
+
+    // Bounds the wait of a Close that waits for the call.
+    std::jthread releaseLater([&](std::stop_token stop) {
+        std::mutex mutex;
+        std::condition_variable_any released;
+        std::unique_lock lock(mutex);
+        released.wait_for(lock, stop, 2s, [] { return false; });
+        reply.Open();
+    });
+    const auto closing = std::chrono::steady_clock::now();
+    DreltPlatformClient::Close();
+    const auto closeTook = std::chrono::steady_clock::now() - closing;
+    EXPECT_LT(closeTook, 100ms);
+    EXPECT_FALSE(service->Disposed()) << "disposed under the running call";
+
+    reply.Open();
+    const auto limit = std::chrono::steady_clock::now() + 10s;
+    while (!(callEnded && service->Disposed()) && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(service->Disposed()) << "the end of the call disposes the client";
+    EXPECT_EQ(service->CallsOf("login").size(), 1u) << "the waiting login went out after Close";
     EXPECT_FALSE(service->Overlapped());
 }
 
