@@ -5,6 +5,7 @@
 #include <ctime>
 #include <iterator>
 #include <span>
+#include <typeinfo>
 #include <stdexcept>
 
 #include "platform/client/DreltPlatformClientState.h"
@@ -76,6 +77,18 @@ void DisposeServiceClient(std::shared_ptr<TKClient::ServiceClient>& client) {
         engine::Log::Error("[DreltPlatformClient] FarglideClient couldn't be disposed. " +
                            DreltPlatformUtils::ErrorText(error));
     }
+}
+
+// Whether the main queue holds a `Handler` still waiting for its attempt or in it. A head whose
+// attempt is over stays queued until the main loop has raised its request event, and a retry
+// asked for from its completion must not be dropped for it.
+template <typename Handler>
+bool HoldsUnfinished(const std::deque<DreltPlatformClient::HandlerPointer>& handlers) {
+    return std::any_of(handlers.begin(), handlers.end(), [](const DreltPlatformClient::HandlerPointer& handler) {
+        const auto status = handler->Status();
+        return typeid(*handler) == typeid(Handler) && (status == DreltPlatformClient::RequestStatus::ReadyToSend ||
+                                                       status == DreltPlatformClient::RequestStatus::WaitingForAnswer);
+    });
 }
 
 void Enqueue(DreltPlatformClientState::HandlerQueue& queue, DreltPlatformClient::HandlerPointer handler) {
@@ -190,7 +203,7 @@ void DreltPlatformClient::Initialize(EnvironmentMode, bool debugMode, ServiceCli
 void DreltPlatformClient::OpenTransport() {
     auto& state = ClientState();
     std::lock_guard lock(state.mainRequestQueue.mutex);
-    if (DreltPlatformUtils::HasElementOfType<OpenTransportRequestHandler>(state.mainRequestQueue.handlers)) {
+    if (HoldsUnfinished<OpenTransportRequestHandler>(state.mainRequestQueue.handlers)) {
         return;
     }
     state.mainRequestQueue.handlers.push_back(std::make_shared<OpenTransportRequestHandler>());
@@ -203,7 +216,7 @@ void DreltPlatformClient::OpenTransport() {
 void DreltPlatformClient::Login(const TKClient::LoginRequest& request) {
     auto& state = ClientState();
     std::lock_guard lock(state.mainRequestQueue.mutex);
-    if (!DreltPlatformUtils::HasElementOfType<LoginRequestHandler>(state.mainRequestQueue.handlers)) {
+    if (!HoldsUnfinished<LoginRequestHandler>(state.mainRequestQueue.handlers)) {
         state.mainRequestQueue.handlers.push_back(std::make_shared<LoginRequestHandler>(request));
     }
 }

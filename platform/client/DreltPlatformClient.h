@@ -57,8 +57,9 @@ public:
     // service client is fresh. The clock times the loops' polls, retry delays and timeouts.
     static void Initialize(EnvironmentMode env, bool debugMode);
     static void Initialize(EnvironmentMode env, bool debugMode, ServiceClientFactory factory, engine::Clock& clock);
+    // Dropped when an open transport or a login is already queued and not yet over.
     static void OpenTransport();
-    // Dropped when a login is already queued.
+    // Dropped when a login is already queued and not yet over.
     static void Login(const TKClient::LoginRequest& request);
     // Fills queued batches that are not being sent up to MaxAnalyticsEventBatchCount, then queues
     // new batches for the rest. Empties `analyticsEvents`; returns only the new batches.

@@ -62,7 +62,10 @@ void RequestHandler::SendRequest() {
     OnRequestCompletedCallback(Status());
 }
 
+std::optional<TKClient::ErrorCode::type> RequestHandler::ServiceErrorCode() const { return _serviceErrorCode.load(); }
+
 void RequestHandler::RunAttempt() {
+    _serviceErrorCode = std::nullopt;
     StartTimeout();
     engine::CancellationToken token;
     {
@@ -72,6 +75,7 @@ void RequestHandler::RunAttempt() {
     try {
         MakeCall(token);
     } catch (const TKClient::ServiceError& error) {
+        _serviceErrorCode = error.code;
         SetRequestStatus(StatusForErrorCode(error.code));
         LogServiceError(error);
     } catch (const std::exception& error) {

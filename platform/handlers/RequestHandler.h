@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,8 @@ public:
     RequestHandler& operator=(const RequestHandler&) = delete;
 
     RequestStatus Status() const { return _status.load(); }
+    // The code of the ServiceError that ended the last attempt; none when it ended otherwise.
+    std::optional<TKClient::ErrorCode::type> ServiceErrorCode() const;
 
     // Makes one attempt and returns when it is over.
     virtual void SendRequest();
@@ -75,6 +78,7 @@ private:
 
     const std::string _name;
     std::atomic<RequestStatus> _status{RequestStatus::ReadyToSend};
+    std::atomic<std::optional<TKClient::ErrorCode::type>> _serviceErrorCode;
 
     // Guards the attempt's cancellation source and the timer, which the timer thread also reaches.
     std::mutex _attemptMutex;

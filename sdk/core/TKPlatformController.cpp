@@ -8,8 +8,10 @@
 #include <optional>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
 #include "platform/client/DreltPlatformClient.h"
+#include "platform/handlers/LoginRequestHandler.h"
 #include "platform/handlers/RequestHandler.h"
 #include "sdk/core/Extensions.h"
 #include "sdk/core/MainThreadDispatcher.h"
@@ -29,9 +31,14 @@ namespace TKClient = Drelt::Platform::TKClient;
 
 constexpr const char* kSelfQaTag = "TarvixSelfQA";
 constexpr std::int32_t kMaxLoginAttempts = 6;
+// Refusals of the kept identity in a row after which the device registers as a new user.
+constexpr int kRefusalsBeforeRegistering = 3;
 
 std::atomic<bool> loggedIn{false};
 std::atomic<std::int32_t> loginAttempts{0};
+// Whether the login in progress carries the identity of an earlier login.
+std::atomic<bool> keptIdentitySent{false};
+std::atomic<int> keptIdentityRefusals{0};
 
 // The advertising identifier may arrive on any thread; the login reads it on the main thread.
 std::mutex idfaMutex;
@@ -69,6 +76,7 @@ void SaveLogin() {
         return "[LOGIN] Login successful. User Id:" + UserLoginData::TkUserId() +
                ", server time:" + Extensions::ToUtcText(Extensions::ToDateTime(serverTime));
     });
+    keptIdentityRefusals = 0;
     loggedIn = true;
     TKPlatformController::DreltPlatformLoggedIn.Raise();
 }
@@ -83,7 +91,21 @@ void OnLoginFailed(RequestStatus) {
                                                 false);
 }
 
+// A damaged credential file, a garbage user id or a server that forgot the user make every
+// login with the kept identity fail as invalid credentials; the login after a few such refusals
+// registers afresh.
+void CountRefusalOfKeptIdentity(const DreltPlatformClient::HandlerPointer& login) {
+    if (keptIdentitySent && login->ServiceErrorCode() == TKClient::ErrorCode::InvalidCredentials) {
+        ++keptIdentityRefusals;
+    }
+}
+
 void OnRequestFailedEvent(const DreltPlatformClient::HandlerPointer& handler) {
+    if (dynamic_cast<const Drelt::Platform::RequestHandlers::LoginRequestHandler*>(handler.get()) != nullptr) {
+        // A failed login is tried again by OnLoginFailed, whatever its status.
+        CountRefusalOfKeptIdentity(handler);
+        return;
+    }
     const RequestStatus status = handler->Status();
     if (status != RequestStatus::FailedSessionExpired) {
         return;
@@ -182,6 +204,14 @@ void TKPlatformController::Login() {
         return;
     }
     TKLogger::Log(kSelfQaTag, [&] { return "app name:" + config->Name; });
+    if (keptIdentityRefusals >= kRefusalsBeforeRegistering) {
+        keptIdentityRefusals = 0;
+        if (UserLoginData::ForgetIdentity()) {
+            engine::Log::Warning("[LOGIN] The platform refused the kept login " +
+                                 std::to_string(kRefusalsBeforeRegistering) +
+                                 " times in a row; this device registers as a new user");
+        }
+    }
     const std::string tkUserId = UserLoginData::TkUserId();
     TKLogger::Log([&] { return "User Id:" + tkUserId + ", app id:" + config->StoreId() + ", app name:" + config->Name; });
 
@@ -190,6 +220,7 @@ void TKPlatformController::Login() {
     request.__set_authToken(UserLoginData::AuthToken());
     request.__set_deviceToken(UserLoginData::DeviceToken());
     request.__set_tkUserID(tkUserId);
+    keptIdentitySent = !request.tkUserID.empty() || !request.authToken.empty() || !request.deviceToken.empty();
 
     TKClient::SessionProperties properties;
     properties.__set_sdkVersion(std::string(TarvixVersion::TARVIX_VERSION));

@@ -23,6 +23,11 @@ public:
     static bool SetDeviceToken(std::string_view deviceToken);
     static std::string TkUserId();
     static bool SetTkUserId(std::string_view tkUserId);
+
+    // Drops the kept identity, so the next login registers a new user. A credential file that
+    // cannot be read is kept aside, renamed, rather than rewritten. False, with an error line,
+    // when the identity could not be dropped (a store that cannot be written), so it is kept.
+    static bool ForgetIdentity();
 };
 
 }  // namespace Tarvix

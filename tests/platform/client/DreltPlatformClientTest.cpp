@@ -188,6 +188,29 @@ TEST_F(DreltPlatformClientTest, LoginSuccessComesBeforeTheRequestEvent) {
                                         "RequestSucceeded Drelt.Platform.RequestHandlers.LoginRequestHandler"}));
 }
 
+// The SDK asks again from the failure's own notification, while the failed head is still queued.
+TEST_F(DreltPlatformClientTest, ARetryAskedForFromAFailedAttemptIsQueuedBehindIt) {
+    service->ScriptOpenTransport([](engine::CancellationToken) { ThrowTransportError(); });
+    service->ScriptLogin([](engine::CancellationToken) -> TKClient::LoginResponse {
+        ThrowServiceError(TKClient::ErrorCode::UnknownError);
+    });
+    DreltPlatformClient::OpenTransportCompletedEvent.Subscribe([](bool success) {
+        if (!success) DreltPlatformClient::OpenTransport();
+    });
+    DreltPlatformClient::LoginFailedEvent.Subscribe(
+        [](RequestStatus) { DreltPlatformClient::Login(MakeLoginRequest("retry")); });
+
+    DreltPlatformClient::OpenTransport();
+    ASSERT_TRUE(RunUntil([] { return DreltPlatformClient::Initialized(); }, 1));
+    DreltPlatformClient::Login(MakeLoginRequest("first"));
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("Logged In Completed"); }, 1));
+
+    EXPECT_EQ(service->CallsOf("OpenTransport").size(), 2u);
+    const auto logins = service->CallsOf("login");
+    ASSERT_EQ(logins.size(), 2u);
+    EXPECT_EQ(logins[1].loginRequest.apiKey, "retry");
+}
+
 TEST_F(DreltPlatformClientTest, SecondLoginWhileOneIsQueuedIsDropped) {
     DreltPlatformClient::Login(MakeLoginRequest("first"));
     DreltPlatformClient::Login(MakeLoginRequest("second"));

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "devworld/SecretText.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LoadHooks.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/CredentialStore.h"
@@ -166,6 +170,83 @@ TEST_F(SdkStartupTest, FailedLoginsWaitLongerEachTimeAndStartOverAfterTheSeventh
     ASSERT_TRUE(RunUntil([&] { return loggedIn == 1; }));
     EXPECT_EQ(TKPlatformController::LoginAttempts(), 0) << "the seventh failure wrapped the counter";
 }
+
+TEST_F(SdkStartupTest, ALoginRefusedForAnUnknownSessionStartsOneRetry) {
+    server->InjectFault("login", Fault::ServiceErrorWith(TKClient::ErrorCode::InvalidSession), 1);
+    StartApp();
+    ASSERT_TRUE(RunUntil([&] { return loggedIn == 1; }));
+    // Long enough for a second retry, two seconds after the failure, to show.
+    RunUntil([] { return false; }, 40);
+
+    EXPECT_EQ(TKPlatformController::LoginAttempts(), 1);
+    EXPECT_EQ(log.Count("[TarvixSDK] Login Failed"), 1u);
+    EXPECT_EQ(log.Count("[TarvixSDK] Trying To Login"), 2u);
+    EXPECT_EQ(log.Count("[LOGIN] Attempting Login."), 2u);
+    EXPECT_EQ(log.Count("Trying To Re-Login"), 0u);
+    EXPECT_EQ(transportsOpened, 1);
+    EXPECT_EQ(loggedIn, 1);
+}
+
+// A kept identity the platform keeps refusing as invalid credentials.
+struct RefusedIdentityCase {
+    const char* name;
+    const char* userId;
+    const char* credentialFile;  // none: no file
+    bool damaged;
+};
+
+void PrintTo(const RefusedIdentityCase& refused, std::ostream* out) { *out << refused.name; }
+
+class RefusedIdentityTest : public SdkStartupFixture, public ::testing::WithParamInterface<RefusedIdentityCase> {};
+
+TEST_P(RefusedIdentityTest, TheDeviceRegistersAfreshAndKeepsADamagedFileAside) {
+    engine::Preferences::SetString("save-key-tk-user-id", GetParam().userId);
+    const auto credentialFile = appData.Path() / "credentials.json";
+    if (GetParam().credentialFile != nullptr) {
+        appData.Write("credentials.json", GetParam().credentialFile);
+    }
+    StartApp();
+    ASSERT_TRUE(RunUntil([&] { return loggedIn == 1; }));
+
+    const auto response = DreltPlatformClient::LoginResponse();
+    ASSERT_TRUE(response);
+    EXPECT_TRUE(response->newUser);
+    EXPECT_EQ(log.Count("[TarvixSDK] Login Failed"), 3u) << "the kept identity is refused three times first";
+    EXPECT_EQ(log.Count("this device registers as a new user"), 1u);
+    EXPECT_EQ(UserLoginData::TkUserId(), response->tkUserID);
+    EXPECT_EQ(UserLoginData::AuthToken(), response->authToken);
+    EXPECT_EQ(UserLoginData::DeviceToken(), response->deviceToken);
+
+    std::vector<std::filesystem::path> keptAside;
+    for (const auto& entry : std::filesystem::directory_iterator(appData.Path())) {
+        if (entry.path().filename().string().starts_with("credentials.json.damaged-")) keptAside.push_back(entry.path());
+    }
+    if (GetParam().damaged) {
+        ASSERT_EQ(keptAside.size(), 1u);
+        std::ifstream stream(keptAside.front());
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stream), {}), GetParam().credentialFile);
+        EXPECT_TRUE(log.Contains("The credential file could not be used; it is kept as"));
+    } else {
+        EXPECT_TRUE(keptAside.empty());
+    }
+
+    // The new identity is the one the next launch sends.
+    engine::Object::Destroy(TarvixController::Instance()->GetGameObject());
+    loop.RunFrames(1, FrameSeconds);
+    engine::LoadHooks::Run(engine::LoadStage::BeforeFirstScene);
+    engine::LoadHooks::Run(engine::LoadStage::AfterFirstScene);
+    ASSERT_TRUE(RunUntil([&] { return loggedIn == 2; }));
+    EXPECT_FALSE(DreltPlatformClient::LoginResponse()->newUser);
+    EXPECT_EQ(DreltPlatformClient::LoginResponse()->tkUserID, response->tkUserID);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedIdentityTest,
+    ::testing::Values(RefusedIdentityCase{"DamagedCredentialFile", "tk-user-of-an-earlier-run", "{\"save-key-auth", true},
+                      RefusedIdentityCase{"GarbageUserId", "\x01\x02 not an id", nullptr, false},
+                      RefusedIdentityCase{"UserTheServerForgot", "tk-user-the-server-forgot",
+                                          R"({"save-key-auth-token":"old-auth","save-key-device-token":"old-device"})", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SdkStartupTest, AnEmptyApiKeyLogsTheErrorOnceAndNeverLogsIn) {
     engine::Settings::Set("platform.api_key", "");
