@@ -58,11 +58,15 @@ engine::RoutineHandle MainThreadDispatcher::DoAfter(std::function<bool()> condit
 void MainThreadDispatcher::Update() {
     // An action only reaches the add buffer, so this list holds still while it is walked.
     for (Waiting& waiting : _callbackList) {
+        // An action that failed has run: what it did before failing stays done, and running it
+        // again would do that again, every frame.
         try {
             waiting.executed = waiting.callback.Process();
         } catch (const std::exception& error) {
+            waiting.executed = true;
             LogCallbackError(error);
         } catch (...) {
+            waiting.executed = true;
             LogCallbackError(std::runtime_error("unknown error"));
         }
     }

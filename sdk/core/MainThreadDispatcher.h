@@ -15,8 +15,8 @@ namespace Tarvix {
 // Each update drains the queue: every waiting callback counts down and the due ones run in the
 // order they were queued; then the callbacks queued since the previous update are moved in. So
 // an action never runs inside the call that queued it, and a delay counts from the update that
-// moves it in. An action that throws is logged and stays due, to be run again next update,
-// while the others go on. An idle update allocates nothing and takes the queue lock once.
+// moves it in. An action that throws is logged and dropped, as one that completed, while the
+// others go on. An idle update allocates nothing and takes the queue lock once.
 class MainThreadDispatcher : public engine::ComponentOf<MainThreadDispatcher> {
 public:
     // Any thread. An empty action is ignored.

@@ -1,6 +1,9 @@
 #include "sdk/core/TarvixController.h"
 
 #include <atomic>
+#include <exception>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -8,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Input.h"
+#include "platform/client/DreltPlatformUtils.h"
 #include "sdk/core/Extensions.h"
 #include "sdk/core/TKLogger.h"
 #include "sdk/core/TKPlatformController.h"
@@ -22,6 +26,21 @@ constexpr const char* kSelfQaTag = "TarvixSelfQA";
 
 TarvixController* instance = nullptr;
 bool isInitialized = false;
+
+// Runs one step of the start-up; a failure is logged and the start-up goes on, since starting
+// again would subscribe and build everything a second time.
+template <typename Step>
+void RunStartUpStep(std::string_view what, Step&& step) {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        TKLogger::LogError([&] {
+            return std::string(what) + " failed: " + Drelt::Platform::DreltPlatformUtils::ErrorText(error);
+        });
+    } catch (...) {
+        TKLogger::LogError([&] { return std::string(what) + " failed."; });
+    }
+}
 
 }  // namespace
 
@@ -99,7 +118,7 @@ void TarvixController::Init() {
     HandleSavedWalletData();
     InitializeControllers();
     isInitialized = true;
-    Initialized.Raise();
+    RunStartUpStep("A subscriber of Initialized", [] { Initialized.Raise(); });
     TKLogger::Log(kSelfQaTag, "Tarvix SDK Initialized");
 }
 
@@ -130,7 +149,7 @@ void TarvixController::CreateDependencies() {
 
 void TarvixController::InitializeControllers() {
     for (IController* controller : _controllers) {
-        controller->Init();
+        RunStartUpStep("A controller's start", [controller] { controller->Init(); });
     }
 }
 

@@ -28,8 +28,10 @@ namespace Tarvix {
 // WalletConnect client is made from the resource's template, the controllers registered for
 // IController are created (the view controller of the resource last), a saved wallet is restored,
 // the controllers are initialised in registration order, the SDK counts as initialised and
-// Initialized is raised. Afterwards it forwards pause, resume and quit to the IMono listeners,
-// and tears the SDK down when its object is destroyed.
+// Initialized is raised. A controller that fails to start, or a subscriber of Initialized that
+// fails, is logged once and the start-up goes on; it is never run again. Afterwards it forwards
+// pause, resume and quit to the IMono listeners, and tears the SDK down when its object is
+// destroyed.
 //
 // It also carries the wallet connection: one live WalletConnect client at a time, rebuilt after
 // every session that ended and on every return to the foreground while disconnected. A wallet

@@ -65,28 +65,22 @@ TEST_F(MainThreadDispatcherTest, RealTimeDelaysRunWhileTheTimeScaleIsZeroAndScal
     EXPECT_EQ(ran, (std::vector<std::string>{"real", "scaled"}));
 }
 
-TEST_F(MainThreadDispatcherTest, AThrowingCallbackIsLoggedEveryFrameAndKeptWhileTheNextOneRuns) {
+TEST_F(MainThreadDispatcherTest, AThrowingCallbackIsLoggedOnceAndDroppedWhileTheNextOneRuns) {
     engine::LogCapture log;
-    bool failing = true;
     int attempts = 0;
     MainThreadDispatcher::AddMainThreadCallback(
         [&] {
             ++attempts;
-            if (failing) throw std::runtime_error("gate closed");
+            throw std::runtime_error("gate closed");
         },
         0, false);
     MainThreadDispatcher::AddMainThreadCallback([&] { ran.push_back("next"); }, 0, false);
 
-    RunFrames(4);
-    EXPECT_EQ(attempts, 3);
-    EXPECT_EQ(log.Count("[TarvixSDK] [TARVIX-ERROR] gate closed, Stack Trace: "), 3u);
-    EXPECT_EQ(log.Count("std::runtime_error: gate closed"), 3u);
+    RunFrames(6);
+    EXPECT_EQ(attempts, 1) << "what it did before it failed is not done again";
+    EXPECT_EQ(log.Count("[TarvixSDK] [TARVIX-ERROR] gate closed, Stack Trace: "), 1u);
+    EXPECT_EQ(log.Count("std::runtime_error: gate closed"), 1u);
     EXPECT_EQ(ran, (std::vector<std::string>{"next"}));
-
-    failing = false;
-    RunFrames(3);
-    EXPECT_EQ(attempts, 4) << "the callback completes once and is then dropped";
-    EXPECT_EQ(log.Count("[TARVIX-ERROR]"), 3u);
 }
 
 TEST_F(MainThreadDispatcherTest, DoAfterRunsOnceInTheFirstFrameTheConditionHolds) {

@@ -1,5 +1,6 @@
 #include "tests/sdk/core/SdkStartupFixture.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "devworld/SecretText.h"
@@ -63,7 +64,9 @@ void SdkStartupFixture::StartApp() {
 
 bool SdkStartupFixture::RunUntil(const std::function<bool()>& done, int maxFrames) {
     for (int frame = 0; frame < maxFrames; ++frame) {
+        const auto started = std::chrono::steady_clock::now();
         loop.RunFrames(1, FrameSeconds);
+        longestFrame = std::max(longestFrame, std::chrono::steady_clock::now() - started);
         if (done()) {
             return true;
         }

@@ -32,7 +32,7 @@ protected:
     // The app's start: the hooks before the first scene, then those after it.
     void StartApp();
     // Runs frames until `done` holds, giving the background threads a moment between frames;
-    // false when it did not hold within `maxFrames`.
+    // false when it did not hold within `maxFrames`. Notes the longest frame in real time.
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 4000);
     // Waits in real time, without running frames.
     static bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
@@ -45,6 +45,7 @@ protected:
     devworld::BridgeServer bridge;
     engine::FrameLoop loop;
     engine::LogCapture log;
+    std::chrono::steady_clock::duration longestFrame{};
 
     // DreltPlatformLoggedIn raises, and those that came on the main thread.
     int loggedIn = 0;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,58 @@ TEST_F(SdkStartupTest, StartUpRunsInOrderAndRaisesInitializedOnce) {
     EXPECT_TRUE(Seen().empty()) << "a later login starts nothing";
     EXPECT_EQ(log.Count("[TarvixSDK] Tarvix Already Initialized, Not Initializing Again"), 1u);
 }
+
+// A controller whose start fails.
+class FailingController : public Tarvix::IController {
+public:
+    bool IsInitialized() const override { return false; }
+    void Init() override {
+        Seen().push_back("failing.Init");
+        throw std::runtime_error("controller broke");
+    }
+    void Dispose() override { Seen().push_back("failing.Dispose"); }
+};
+
+enum class StartUpFault { ControllerInit, InitializedSubscriber };
+
+std::string FaultName(StartUpFault fault) {
+    return fault == StartUpFault::ControllerInit ? "ControllerInit" : "InitializedSubscriber";
+}
+void PrintTo(StartUpFault fault, std::ostream* out) { *out << FaultName(fault); }
+
+class FailingStartUpTest : public SdkStartupFixture, public ::testing::WithParamInterface<StartUpFault> {};
+
+TEST_P(FailingStartUpTest, TheFailureIsLoggedOnceAndNothingRunsAgain) {
+    Tarvix::TypeRegistry<Tarvix::IController>::Register<RecordingController<'A'>>();
+    if (GetParam() == StartUpFault::ControllerInit) {
+        Tarvix::TypeRegistry<Tarvix::IController>::Register<FailingController>();
+    } else {
+        TarvixController::Initialized.Subscribe([] { throw std::runtime_error("subscriber broke"); });
+    }
+    Tarvix::TypeRegistry<Tarvix::IController>::Register<RecordingController<'B'>>();
+    StartApp();
+    ASSERT_TRUE(RunUntil([&] { return loggedIn == 1; }));
+    RunUntil([] { return false; }, 40);
+
+    const bool controllerFails = GetParam() == StartUpFault::ControllerInit;
+    const std::vector<std::string> started = controllerFails
+                                                 ? std::vector<std::string>{"A.Init", "failing.Init", "B.Init"}
+                                                 : std::vector<std::string>{"A.Init", "B.Init"};
+    EXPECT_EQ(Seen(), started);
+    EXPECT_EQ(log.Count(controllerFails ? "A controller's start failed: std::runtime_error: controller broke"
+                                        : "A subscriber of Initialized failed: std::runtime_error: subscriber broke"),
+              1u);
+    EXPECT_EQ(log.Count("[TarvixSDK] [LOGIN] Login successful."), 1u) << "the credentials are saved once";
+    EXPECT_EQ(log.Count("[TarvixSDK] Logged in, now initializing the TARVIX"), 1u);
+    EXPECT_EQ(log.Count("Sending An Event With Name:SDKSession_Start"), 1u) << "one analytics session";
+    EXPECT_EQ(loggedIn, 1);
+    EXPECT_TRUE(TarvixController::IsSdkInitialized());
+    EXPECT_LT(longestFrame, std::chrono::milliseconds(100));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailingStartUpTest,
+                         ::testing::Values(StartUpFault::ControllerInit, StartUpFault::InitializedSubscriber),
+                         [](const auto& info) { return FaultName(info.param); });
 
 TEST_F(SdkStartupTest, ASecondLaunchSendsTheSavedCredentialsAndTheServerSeesTheSameUser) {
     StartApp();
