@@ -202,8 +202,10 @@ int main(int argc, char** argv) {
     }
 
     const bool screenshotSaved = options.screenshot.empty() || SaveScreenshot(*renderer, options.screenshot);
-    // The SDK ends while the world it talks to still runs.
     engine::SceneManager::BroadcastApplicationQuit();
+    // The window closes at once; nothing is drawn after the last frame. The SDK then ends, which
+    // may wait a moment for its last analytics, while the world it talks to still runs.
+    renderer.reset();
     Tarvix::ShutDown();
     world.reset();
     engine::Log::Info("Skyport stopped");

@@ -206,8 +206,9 @@ void DreltAnalytic::SendSessionContinuedEvent() {
 
 void DreltAnalytic::SendSessionEndedEvent() {
     SendOwnEvent(EventKeys::KEY_SESSION_ENDED, SessionParameters(EventKeys::KEY_SESSION_END_TIME));
-    AwaitHandedBatches(State());
 }
+
+void DreltAnalytic::AwaitUnansweredBatches() { AwaitHandedBatches(State()); }
 
 void DreltAnalytic::SendLevelStartedEvent(EventParameters& parameters) {
     SendEvent(std::string(EventKeys::KEY_LEVEL_STARTED), parameters);

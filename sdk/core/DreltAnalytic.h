@@ -19,8 +19,8 @@ namespace Tarvix {
 // raises them holding none of its locks.
 //
 // The session's end comes right before the app quits or the SDK shuts off and closes the platform
-// client, so it gives the batches handed to the client up to EndWaitLimit, on the client's clock,
-// to be answered before it returns.
+// client, which first gives the batches handed to the client up to EndWaitLimit, on the client's
+// clock, to be answered (AwaitUnansweredBatches), off the main thread.
 class DreltAnalytic : public IAnalytic {
 public:
     using HandlerPointer = Drelt::Platform::DreltPlatformClient::HandlerPointer;
@@ -38,8 +38,6 @@ public:
     void SendSessionStartedEvent() override;
     void SendSessionPausedEvent() override;
     void SendSessionContinuedEvent() override;
-    // Returns once no batch handed to the platform client waits to be sent or answered, or when
-    // EndWaitLimit has passed.
     void SendSessionEndedEvent() override;
     void SendLevelStartedEvent(EventParameters& parameters) override;
     void SendLevelFailedEvent(EventParameters& parameters) override;
@@ -48,6 +46,10 @@ public:
     // The address reaches the platform as the predefined "scholar_address".
     void SendWalletConnectedEvent(const std::string& walletAddress) override;
     void SendWalletDisconnectedEvent(const std::string& walletAddress) override;
+
+    // Any thread: returns once no batch handed to the platform client waits to be sent or
+    // answered, or when EndWaitLimit has passed.
+    static void AwaitUnansweredBatches();
 
     // Background threads of the platform client.
     static void OnRequestSucceededEvent(const HandlerPointer& handler);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
@@ -13,6 +14,7 @@
 #include "platform/client/DreltPlatformClient.h"
 #include "platform/handlers/LoginRequestHandler.h"
 #include "platform/handlers/RequestHandler.h"
+#include "sdk/core/DreltAnalytic.h"
 #include "sdk/core/Extensions.h"
 #include "sdk/core/MainThreadDispatcher.h"
 #include "sdk/core/TKLogger.h"
@@ -39,6 +41,19 @@ std::atomic<std::int32_t> loginAttempts{0};
 // Whether the login in progress carries the identity of an earlier login.
 std::atomic<bool> keptIdentitySent{false};
 std::atomic<int> keptIdentityRefusals{0};
+
+// The platform client's close after the SDK was torn down, off the main thread. First used once
+// the client's state exists, so at the end of the process it is joined while that state still
+// does.
+struct Closing {
+    std::mutex mutex;
+    std::jthread thread;
+};
+
+Closing& TheClosing() {
+    static Closing closing;
+    return closing;
+}
 
 // The advertising identifier may arrive on any thread; the login reads it on the main thread.
 std::mutex idfaMutex;
@@ -187,6 +202,8 @@ void TKPlatformController::StartInitializing() {
     std::call_once(watchingRequests, [] { DreltPlatformClient::RequestFailedEvent.Subscribe(OnRequestFailedEvent); });
     DreltPlatformClient::SetServer(engine::Settings::GetString("platform.host_name"),
                                    engine::Settings::GetString("platform.ca_file"));
+    // A client still closing from an earlier tear-down would close the new one.
+    AwaitDisposed();
     DreltPlatformClient::Initialize(Drelt::Platform::EnvironmentMode::Live, false);
     OpenTransport();
 }
@@ -241,7 +258,23 @@ void TKPlatformController::Login() {
     DreltPlatformClient::Login(request);
 }
 
-void TKPlatformController::Dispose() { DreltPlatformClient::Close(); }
+void TKPlatformController::Dispose() {
+    Closing& closing = TheClosing();
+    std::lock_guard lock(closing.mutex);
+    if (closing.thread.joinable()) closing.thread.join();
+    closing.thread = std::jthread([] {
+        DreltAnalytic::AwaitUnansweredBatches();
+        DreltPlatformClient::Close();
+    });
+}
+
+bool TKPlatformController::AwaitDisposed() {
+    Closing& closing = TheClosing();
+    std::lock_guard lock(closing.mutex);
+    if (!closing.thread.joinable()) return false;
+    closing.thread.join();
+    return true;
+}
 
 void TKPlatformController::OnAdvertisingIdentifierResponse(const std::string& advertisingId, bool,
                                                            const std::string&) {

@@ -40,8 +40,11 @@ public:
     static void OpenTransport();
     // Main thread: builds the login request and hands it to the platform client.
     static void Login();
-    // Closes the platform client.
+    // Closes the platform client on a background thread, once the analytics batches handed to it
+    // are answered or their wait has run out (DreltAnalytic::EndWaitLimit); returns at once.
     static void Dispose();
+    // Waits for the close that Dispose started; false when none was started.
+    static bool AwaitDisposed();
 
     static void OnAdvertisingIdentifierResponse(const std::string& advertisingId, bool trackingEnabled,
                                                 const std::string& errorMsg);

@@ -65,7 +65,9 @@ void ShutDown() {
     if (TarvixController* root = TarvixController::Instance()) {
         engine::Object::DestroyImmediate(root->GetGameObject());
     }
-    Drelt::Platform::DreltPlatformClient::Close();
+    if (!TKPlatformController::AwaitDisposed()) {
+        Drelt::Platform::DreltPlatformClient::Close();
+    }
 }
 
 }  // namespace Tarvix

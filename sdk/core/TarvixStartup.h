@@ -7,9 +7,11 @@ namespace Tarvix {
 // login starts. The app calls this once, before it runs the load hooks; later calls do nothing.
 void RegisterLoadHooks();
 
-// Ends the SDK before the app stops (after its quit has been broadcast): destroys the SDK's
-// persistent object, which disposes its controllers, and closes the platform client. Without it
-// the object would outlive whatever it talks to and report its connections lost on the way out.
+// Ends the SDK before the app stops (after its quit has been broadcast and its window has
+// closed): destroys the SDK's persistent object, which disposes its controllers, and closes the
+// platform client, after the session's last analytics batches were answered or their wait
+// (at most DreltAnalytic::EndWaitLimit) ran out. Without it the object would outlive whatever
+// it talks to and report its connections lost on the way out.
 void ShutDown();
 
 }  // namespace Tarvix

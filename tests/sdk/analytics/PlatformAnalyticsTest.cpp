@@ -13,6 +13,7 @@
 #include "sdk/core/TarvixAnalyticsController.h"
 #include "sdk/core/TarvixController.h"
 #include "sdk/core/TarvixEvent.h"
+#include "sdk/core/TarvixStartup.h"
 #include "tests/sdk/analytics/FastClock.h"
 #include "tests/sdk/core/SdkStartupFixture.h"
 
@@ -161,14 +162,14 @@ TEST_F(PlatformAnalyticsTest, AfterDisposeEventsStayQueuedAndNothingIsHandedOver
         "[TarvixSDK]|[DreltAnalytic] Tarvix SDK is not initialized yet, storing events to send when SDK initializes"));
 }
 
-// The app quits right after its quit hooks; a client closed then must already have the session's end answered.
-TEST_F(PlatformAnalyticsTest, AtQuitTheSessionEndIsAnsweredBeforeTheClientCanBeClosed) {
+// The app ends the SDK right after its quit hooks; the session's end is answered before the client closes.
+TEST_F(PlatformAnalyticsTest, AtQuitTheSessionEndIsAnsweredBeforeTheClientIsClosed) {
     StartSdk();
     ASSERT_TRUE(Arrives("SDKSession_Start"));
     server->InjectFault("trackEvents", Fault::DelayFor(300ms), 1);
 
     engine::SceneManager::BroadcastApplicationQuit();
-    DreltPlatformClient::Close();
+    Tarvix::ShutDown();
 
     ASSERT_EQ(Stored("SDKSession_End").size(), 1u);
     EXPECT_EQ(Stored("SDKSession_End").front().gameSessionID, TarvixAnalyticsController::CurrentSession()->Id());
@@ -215,8 +216,8 @@ TEST_F(TimedOutBatchTest, ABatchThatTimesOutTwiceIsSentAgainAndTheServerKeepsOne
     EXPECT_EQ(Stored("Slow_Batch").size(), 1u) << "every delivery carries the same replay id";
 }
 
-// The session's end waits for unanswered batches on the client's clock, and no longer than its limit,
-// whether the server stalls or is gone.
+// The client's close after the session's end waits for unanswered batches on the client's clock, and
+// no longer than its limit, whether the server stalls or is gone.
 struct UnreachableCase {
     const char* name;
     bool serverStopped;
@@ -224,7 +225,7 @@ struct UnreachableCase {
 
 class UnreachablePlatformTest : public TimedOutBatchTest, public ::testing::WithParamInterface<UnreachableCase> {};
 
-TEST_P(UnreachablePlatformTest, TheSessionEndReturnsWithinItsLimit) {
+TEST_P(UnreachablePlatformTest, TheCloseAfterTheSessionEndWaitsWithinItsLimit) {
     StartSdk();
     ASSERT_TRUE(Arrives("SDKSession_Start"));
     if (GetParam().serverStopped) {
@@ -233,9 +234,10 @@ TEST_P(UnreachablePlatformTest, TheSessionEndReturnsWithinItsLimit) {
         server->InjectFault("trackEvents", Fault::DelayFor(3s), 1);
     }
     TarvixEvent::SendCustomEvent("Unanswered", {});
+    TarvixAnalyticsController().OnApplicationQuit();
 
     const auto start = Clock().Now();
-    TarvixAnalyticsController().OnApplicationQuit();
+    Tarvix::ShutDown();
     const auto waited = Clock().Now() - start;
 
     // Well below the client's 30-second timeout, which would end an unbounded wait.

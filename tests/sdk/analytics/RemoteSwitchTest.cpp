@@ -100,10 +100,10 @@ TEST_F(RemoteSwitchTest, ASwitchReadingFalseEndsTheSessionOnceAndTakesTheSdkDown
 
     EXPECT_TRUE(log.Contains("[TarvixSDK] tarvixActive Fetched From Remote With Value:False"));
     EXPECT_EQ(FirebaseEventCount("SDKSession_End"), 1u);
+    EXPECT_TRUE(WaitFor([&] { return log.Contains("Client is disconnected"); }));
     EXPECT_EQ(StoredEventCount("SDKSession_End"), 1u) << "the platform answered it before the client was closed";
     EXPECT_FALSE(TarvixController::IsSdkInitialized());
     EXPECT_TRUE(TarvixRemoteController::IsDisposed());
-    EXPECT_TRUE(log.Contains("Client is disconnected"));
     EXPECT_FALSE(widget) << "the overlay removed itself";
 
     engine::WeakRef<engine::GameObject> lateWidget = engine::GameObject::Create("GalleryWidget");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,7 @@
 #include "sdk/core/IMono.h"
 #include "sdk/core/TKPlatformController.h"
 #include "sdk/core/TarvixController.h"
+#include "sdk/core/TarvixStartup.h"
 #include "sdk/core/TypeRegistry.h"
 #include "sdk/core/UserLoginData.h"
 #include "tests/sdk/core/SdkStartupFixture.h"
@@ -372,6 +374,47 @@ TEST_F(SdkStartupTest, LifecycleReachesTheListenersOnlyOnceTheSdkIsReady) {
     EXPECT_FALSE(TarvixController::IsSdkInitialized());
     EXPECT_TRUE(WaitFor([] { return !DreltPlatformClient::Initialized(); })) << "the platform client is closed";
 }
+
+// The app quits, or the remote switch turns the SDK off, while the platform does not answer, as
+// behind a network that drops everything.
+enum class SdkEnding { Quit, SwitchOff };
+
+std::string EndingName(SdkEnding ending) { return ending == SdkEnding::Quit ? "Quit" : "SwitchOff"; }
+void PrintTo(SdkEnding ending, std::ostream* out) { *out << EndingName(ending); }
+
+class OfflineEndingTest : public SdkStartupFixture, public ::testing::WithParamInterface<SdkEnding> {};
+
+TEST_P(OfflineEndingTest, TheFrameGoesOnAndTheSessionEndIsWaitedForAfterwards) {
+    StartApp();
+    ASSERT_TRUE(RunUntil([] { return TarvixController::IsSdkInitialized(); }));
+    ASSERT_TRUE(RunUntil([&] {
+        const auto events = server->StoredEvents();
+        return std::any_of(events.begin(), events.end(), [](const auto& event) { return event.name == "SDKSession_Start"; });
+    }));
+    server->InjectFault("trackEvents", Fault::DelayFor(std::chrono::seconds(5)), 1);
+
+    longestFrame = {};
+    const auto ending = std::chrono::steady_clock::now();
+    if (GetParam() == SdkEnding::Quit) {
+        engine::SceneManager::BroadcastApplicationQuit();
+    } else {
+        TarvixController::Instance()->OnRemoteValuesActivated(false);
+    }
+    const auto endingTook = std::chrono::steady_clock::now() - ending;
+    RunUntil([] { return false; }, 8);
+    EXPECT_LT(endingTook, std::chrono::milliseconds(100));
+    EXPECT_LT(longestFrame, std::chrono::milliseconds(100));
+    EXPECT_EQ(TarvixController::Instance() == nullptr, GetParam() == SdkEnding::SwitchOff);
+    EXPECT_FALSE(log.Contains("still unanswered"));
+
+    // The app ends the SDK once its window is gone: that waits for the session's end, within the limit.
+    Tarvix::ShutDown();
+    EXPECT_TRUE(log.Contains("analytics batch(es) still unanswered after 2000 ms"));
+    EXPECT_TRUE(log.Contains("Client is disconnected"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OfflineEndingTest, ::testing::Values(SdkEnding::Quit, SdkEnding::SwitchOff),
+                         [](const auto& info) { return EndingName(info.param); });
 
 TEST_F(SdkStartupTest, NoCredentialReachesTheLog) {
     StartApp();
