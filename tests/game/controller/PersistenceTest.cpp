@@ -128,7 +128,7 @@ TEST_F(PersistenceTest, SecondLaunchRestoresEverySavedKey) {
     }
 }
 
-TEST_F(PersistenceTest, OnlyAPauseSaves) {
+TEST_F(PersistenceTest, APauseSavesAndAResumeDoesNot) {
     Controller& running = Launch();
     running.level = 5;
     engine::SceneManager::BroadcastApplicationPause(false);
