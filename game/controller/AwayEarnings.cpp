@@ -26,7 +26,6 @@ using services::GameAnalyticsRemoteConfig;
 constexpr std::string_view OFFLINE_MAX_HOURS_DEFAULT = "2";
 constexpr RemoteRange OFFLINE_MAX_HOURS_RANGE{Controller::OFFLINE_MAX_HOURS_KEY, Controller::DEFAULT_OFFLINE_MAX_HOURS,
                                               0.0f, Controller::MAX_OFFLINE_MAX_HOURS};
-constexpr std::int32_t DOUBLED = 2;
 constexpr const char* AWAY_ITEM_TYPE = "away";
 constexpr const char* CREDIT_ITEM = "welcome_back";
 constexpr const char* DOUBLED_ITEM = "welcome_back_x2";
@@ -111,7 +110,8 @@ void Controller::ShowWelcomeBack(MoneyAmount credit, std::int64_t seconds) {
     const WelcomeBackViews& window = views.welcomeBackWindow;
     ViewEdits::SetText(window.awayText, "Your airport earned this in " + AwayText(seconds));
     ViewEdits::SetText(window.collectText, "$" + MoneyText::MoneyToString(credit));
-    ViewEdits::SetText(window.doubleText, "x2 $" + MoneyText::MoneyToString(GetMultipliedMoney(credit, DOUBLED)));
+    // Twice a credit of two groups stays within 32 bits.
+    ViewEdits::SetText(window.doubleText, "x2 $" + MoneyText::MoneyToString({credit.value * 2, credit.spot}));
     ViewEdits::Show(window.window, true);
 }
 
