@@ -108,7 +108,7 @@ engine::Routine Controller::CreditTimeAway(std::chrono::system_clock::time_point
 void Controller::ShowWelcomeBack(MoneyAmount credit, std::int64_t seconds) {
     _awayCredit = credit;
     const WelcomeBackViews& window = views.welcomeBackWindow;
-    ViewEdits::SetText(window.awayText, "Your airport earned this in " + AwayText(seconds));
+    ViewEdits::SetText(window.awayText, "Your airport earned this\nin " + AwayText(seconds));
     ViewEdits::SetText(window.collectText, "$" + MoneyText::MoneyToString(credit));
     // Twice a credit of two groups stays within 32 bits.
     ViewEdits::SetText(window.doubleText, "x2 $" + MoneyText::MoneyToString({credit.value * 2, credit.spot}));

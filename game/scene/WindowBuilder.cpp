@@ -157,7 +157,7 @@ void BuildWelcomeBackWindow(ControllerViews& views, engine::Transform* canvas, W
     engine::Transform* root = window.window->GetTransform();
     Label("Title", root, {-40.0f, 420.0f}, {700.0f, 90.0f}, 56.0f)->SetText("Welcome back!");
     SceneParts::Image("Clock", root, {0.0f, 210.0f}, {220.0f, 220.0f}, UiArt::AwayClock(), Color::White(), CENTRE);
-    window.awayText = Label("Away", root, {0.0f, 30.0f}, {760.0f, 120.0f}, 44.0f);
+    window.awayText = Label("Away", root, {0.0f, 20.0f}, {760.0f, 130.0f}, 44.0f);
     engine::Image* collect = CaptionButton("Collect", root, {0.0f, -120.0f}, BUY_SIZE, ButtonLook::Affordable, "",
                                            &window.collectText);
     buttons.welcomeBackCollect = ButtonOn(*collect);

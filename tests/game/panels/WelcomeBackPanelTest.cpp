@@ -74,7 +74,7 @@ TEST_F(WelcomeBackPanelTest, ShowsTheCreditAndCollectClosesIt) {
     ASSERT_TRUE(window.window->ActiveSelf());
     EXPECT_EQ(window.collectText->GetText(), "$" + MoneyText::MoneyToString({CREDIT, 0}));
     EXPECT_EQ(window.doubleText->GetText(), "x2 $" + MoneyText::MoneyToString({2 * CREDIT, 0}));
-    EXPECT_EQ(window.awayText->GetText(), "Your airport earned this in 1h 00m");
+    EXPECT_EQ(window.awayText->GetText(), "Your airport earned this\nin 1h 00m");
     EXPECT_EQ(game.money, Coins(CREDIT));
 
     ButtonOf(window.collectText).OnClick().Invoke();
