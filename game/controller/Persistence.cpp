@@ -24,8 +24,8 @@ using engine::Preferences;
 
 constexpr std::array<int, Controller::BUS_TOTAL> DEFAULT_BUS_SEATS{1, 2, 1};
 constexpr int INT_MAX_VALUE = std::numeric_limits<int>::max();
-// Past this level the experience required no longer fits the 80 groups.
-constexpr int MAX_LEVEL = 2400;
+// The highest level whose experience requirement still fits the 80 groups.
+constexpr int MAX_LEVEL = 2803;
 // The speeds a save can hold: the port's grows to about 12 and the buses take up to 115; a
 // line's grows to about 2.5 and bursts add 3. Saves from before bursts were left out of them may
 // hold a burst or two more.

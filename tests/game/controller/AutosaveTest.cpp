@@ -75,22 +75,17 @@ TEST_F(AutosaveTest, SavesEveryThirtySecondsOfRealTimeWhateverTheGameTime) {
     engine::Time::SetTimeScale(10.0f);
     RunFrames(300);
     engine::Time::SetTimeScale(1.0f);
-    AdvanceRealTime(29s);
-    RunFrames(1);
     EXPECT_NE(StoredMoney(), game.money);
-
-    AdvanceRealTime(1s);
-    RunFrames(1);
-    EXPECT_EQ(StoredMoney(), game.money);
-
-    // The period starts again from that save.
-    game.AddCoinFunc(5, 0);
-    AdvanceRealTime(29s);
-    RunFrames(1);
-    EXPECT_NE(StoredMoney(), game.money);
-    AdvanceRealTime(1s);
-    RunFrames(1);
-    EXPECT_EQ(StoredMoney(), game.money);
+    // Each period counts from the save before.
+    for (int period = 0; period < 2; ++period) {
+        game.AddCoinFunc(5, 0);
+        AdvanceRealTime(29s);
+        RunFrames(1);
+        EXPECT_NE(StoredMoney(), game.money) << period;
+        AdvanceRealTime(1s);
+        RunFrames(1);
+        EXPECT_EQ(StoredMoney(), game.money) << period;
+    }
 }
 
 // Only changed keys are written; keys changed past the save are written again after they are
