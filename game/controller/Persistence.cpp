@@ -11,10 +11,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
+#include <chrono>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <string>
+#include <type_traits>
 
 namespace game {
 
@@ -33,22 +35,17 @@ constexpr float MAX_PORT_SPEED = 115.0f;
 constexpr float MAX_LINE_SPEED = 100.0f;
 constexpr float MAX_VIP_CHANCE = 100.0f;
 
-// A stored integer, or the fallback when the key is missing. A stored value outside min..max
-// cannot come from the game; it is logged and read as the fallback, so a damaged store never
-// stops the game from starting.
-int ReadInt(const std::string& key, int fallback, int min, int max) {
-    const int value = Preferences::GetInt(key, fallback);
-    if (value < min || value > max) {
-        engine::Log::Warning("saved " + key + " = " + std::to_string(value) + " is outside " + std::to_string(min) +
-                             ".." + std::to_string(max) + "; using " + std::to_string(fallback));
-        return fallback;
+// A stored number, or the fallback when the key is missing. A stored value outside min..max (NaN
+// and the infinities are outside every range) cannot come from the game; it is logged and read as
+// the fallback, so a damaged store never stops the game from starting.
+template <typename Number>
+Number ReadSaved(const std::string& key, Number fallback, Number min, Number max) {
+    Number value = fallback;
+    if constexpr (std::is_same_v<Number, int>) {
+        value = Preferences::GetInt(key, fallback);
+    } else {
+        value = Preferences::GetFloat(key, fallback);
     }
-    return value;
-}
-
-// A stored float, read as the integers are; NaN and the infinities are outside every range.
-float ReadFloat(const std::string& key, float fallback, float min, float max) {
-    const float value = Preferences::GetFloat(key, fallback);
     if (!(value >= min && value <= max)) {
         engine::Log::Warning("saved " + key + " = " + std::to_string(value) + " is outside " + std::to_string(min) +
                              ".." + std::to_string(max) + "; using " + std::to_string(fallback));
@@ -95,7 +92,7 @@ void WriteLegacyGroups(std::string_view legacyKey, std::string_view groupKey) {
 
 void LoadGroups(std::string_view key, GroupArray& groups) {
     for (int i = 0; i < GroupArray::GROUP_COUNT; ++i) {
-        groups.SetGroup(i, ReadInt(SaveKeys::Indexed(key, i), 0, 0, GroupArray::GROUP_BASE - 1));
+        groups.SetGroup(i, ReadSaved(SaveKeys::Indexed(key, i), 0, 0, GroupArray::GROUP_BASE - 1));
     }
 }
 
@@ -131,36 +128,36 @@ void Controller::RepairStoredLevel() {
 void Controller::LoadState() {
     LoadGroups(SaveKeys::MONEY, money);
     LoadGroups(SaveKeys::XP, xp);
-    level = ReadInt(std::string(SaveKeys::LEVEL), 1, 1, MAX_LEVEL);
+    level = ReadSaved(std::string(SaveKeys::LEVEL), 1, 1, MAX_LEVEL);
     xpMax = xpRequired();
     tutorial = Preferences::GetInt(SaveKeys::TUTORIAL, 1) != 0;
     notif = Preferences::GetInt(SaveKeys::NOTIF, 1) != 0;
     vibrate = Preferences::GetInt(SaveKeys::VIBRATE, 1) != 0;
-    portSpeed = ReadFloat(std::string(SaveKeys::PORT_SPEED), 1.0f, 1.0f, MAX_PORT_SPEED);
+    portSpeed = ReadSaved(std::string(SaveKeys::PORT_SPEED), 1.0f, 1.0f, MAX_PORT_SPEED);
     for (int bus = 0; bus < BUS_TOTAL; ++bus) {
-        busCount[bus] = ReadInt(SaveKeys::Indexed(SaveKeys::BUS_COUNT, bus), 1, 0, MAX_BUS_SEATS);
+        busCount[bus] = ReadSaved(SaveKeys::Indexed(SaveKeys::BUS_COUNT, bus), 1, 0, MAX_BUS_SEATS);
     }
-    portLevel = ReadInt(std::string(SaveKeys::PORT_LEVEL), 1, 1, MAX_PORT_LEVEL);
+    portLevel = ReadSaved(std::string(SaveKeys::PORT_LEVEL), 1, 1, MAX_PORT_LEVEL);
     portUpgradeCost = CostAirport(portLevel);
-    vipChance = ReadFloat(std::string(SaveKeys::VIP_CHANCE), 1.0f, 0.0f, MAX_VIP_CHANCE);
+    vipChance = ReadSaved(std::string(SaveKeys::VIP_CHANCE), 1.0f, 0.0f, MAX_VIP_CHANCE);
     for (int bus = 0; bus < BUS_TOTAL; ++bus) {
-        busMax[bus] = ReadInt(SaveKeys::Indexed(SaveKeys::MAX_BUS, bus), DEFAULT_BUS_SEATS[bus], 1, MAX_BUS_SEATS);
+        busMax[bus] = ReadSaved(SaveKeys::Indexed(SaveKeys::MAX_BUS, bus), DEFAULT_BUS_SEATS[bus], 1, MAX_BUS_SEATS);
     }
-    linesUnlocked = ReadInt(std::string(SaveKeys::LINES_UNLOCKED), 1, 1, std::max(1, LineCount()));
+    linesUnlocked = ReadSaved(std::string(SaveKeys::LINES_UNLOCKED), 1, 1, std::max(1, LineCount()));
     lineSpeedBoosted.assign(LineCount(), false);
     for (int line = 0; line < linesUnlocked; ++line) {
         LoadOpenLine(line);
     }
-    planeSpeedMult = ReadFloat(std::string(SaveKeys::PLANE_SPEED_MULT), 1.0f, MIN_PLANE_SPEED_MULT, MAX_PLANE_SPEED_MULT);
+    planeSpeedMult = ReadSaved(std::string(SaveKeys::PLANE_SPEED_MULT), 1.0f, MIN_PLANE_SPEED_MULT, MAX_PLANE_SPEED_MULT);
     _savedAt = ReadStamp();
 }
 
 void Controller::LoadOpenLine(int line) {
-    lineLevel[line] = ReadInt(SaveKeys::Indexed(SaveKeys::LINE_LEVEL, line), 0, 0, MAX_LINE_LEVEL);
-    lineSpeed[line] = ReadFloat(SaveKeys::Indexed(SaveKeys::LINE_SPEED, line), 1.0f, 1.0f, MAX_LINE_SPEED);
-    linePlanesCount[line] = ReadInt(SaveKeys::Indexed(SaveKeys::LINE_PLANES_COUNT, line), 1, 1, MAX_PLANES);
-    ticketPrice[line] = ReadInt(SaveKeys::Indexed(SaveKeys::TICKET_PRICE, line), ticketPrice[line], 0, INT_MAX_VALUE);
-    linePrestige[line] = ReadInt(SaveKeys::Indexed(SaveKeys::LINE_PRESTIGE, line),
+    lineLevel[line] = ReadSaved(SaveKeys::Indexed(SaveKeys::LINE_LEVEL, line), 0, 0, MAX_LINE_LEVEL);
+    lineSpeed[line] = ReadSaved(SaveKeys::Indexed(SaveKeys::LINE_SPEED, line), 1.0f, 1.0f, MAX_LINE_SPEED);
+    linePlanesCount[line] = ReadSaved(SaveKeys::Indexed(SaveKeys::LINE_PLANES_COUNT, line), 1, 1, MAX_PLANES);
+    ticketPrice[line] = ReadSaved(SaveKeys::Indexed(SaveKeys::TICKET_PRICE, line), ticketPrice[line], 0, INT_MAX_VALUE);
+    linePrestige[line] = ReadSaved(SaveKeys::Indexed(SaveKeys::LINE_PRESTIGE, line),
                                  engine::Mathf::Clamp(linePrestige[line], 0, MAX_PRESTIGE), 0, MAX_PRESTIGE);
     lineUpgradeCost[line] = Costs(lineLevel[line], line);
     LineDecor(line);
