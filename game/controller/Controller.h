@@ -26,8 +26,8 @@ class Passenger;
 class Plane;
 
 // The game: a component on the main camera that holds all game state, loads it when the scene
-// starts, runs the airport every frame and saves on pause and quit. Actors reach it through the
-// main camera, debugging tools through Instance().
+// starts, runs the airport every frame and saves it every half minute, after every purchase and on
+// pause and quit. Actors reach it through the main camera, debugging tools through Instance().
 //
 // Definitions are spread by concern: Controller.cpp (hooks), Persistence.cpp, AwayEarnings.cpp,
 // Money.cpp, Economy.cpp, Simulation.cpp (the per-frame step), Buses.cpp, Lines.cpp, Upgrades.cpp,
@@ -182,8 +182,6 @@ public:
     static constexpr double MIN_AWAY_SECONDS = 60.0;
     // What the lines earn in that many seconds, cut to its two leading groups.
     MoneyAmount AwayEarnings(std::int64_t seconds) const;
-    // The credit the window offers to double, while it is open.
-    const std::optional<MoneyAmount>& AwayCredit() const { return _awayCredit; }
     void CollectAwayEarnings();
     void CollectAwayEarningsX2();
     void Callback_CollectAwayEarningsX2();
@@ -317,6 +315,7 @@ private:
     std::optional<std::chrono::system_clock::time_point> _savedAt;
     // While a time away waits to be credited, saves keep the stamp it is measured from.
     bool _awayPending = false;
+    // The credit the "Welcome back" window offers to double, while it is open.
     std::optional<MoneyAmount> _awayCredit;
 };
 
