@@ -27,8 +27,6 @@ namespace game::testing {
 class SavedGameFixture : public AirportFixture {
 protected:
     using WallTime = std::chrono::system_clock::time_point;
-    // 2026-12-01 00:00:00 UTC.
-    static constexpr WallTime START{std::chrono::seconds(1796083200)};
 
     void SetUp() override {
         AirportFixture::SetUp();
@@ -43,11 +41,6 @@ protected:
                 return _wall;
             },
             _steady);
-    }
-
-    void TearDown() override {
-        SaveClocks::Set([] { return std::chrono::system_clock::now(); }, engine::Clock::System());
-        AirportFixture::TearDown();
     }
 
     void MoveWall(std::chrono::system_clock::duration by) { _wall += by; }
@@ -85,7 +78,7 @@ protected:
     }
 
 private:
-    WallTime _wall = START;
+    WallTime _wall = WALL_CLOCK_TIME;
     int _wallReadsLeft = -1;
     engine::ManualClock _steady;
 };

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair<const char*, void (*)(Controller&)>{"welcome-back-window",
                                                                     [](Controller& game) {
                                                                         game.SaveGame();
-                                                                        SaveClocks::Set([] { return std::chrono::system_clock::now() + std::chrono::minutes(75); },
+                                                                        SaveClocks::Set([] { return testing::WALL_CLOCK_TIME + std::chrono::minutes(75); },
                                                                                         engine::Clock::System());
                                                                         engine::SceneManager::BroadcastApplicationPause(false);
                                                                     }}),
