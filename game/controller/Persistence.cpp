@@ -59,15 +59,16 @@ std::string StampText(std::chrono::system_clock::time_point time) {
 }
 
 // The stamp of the stored game; none for a game saved before stamps were written, and none (with
-// a warning) for a stamp that is not a number.
+// a warning) for a stamp that is not a time from the epoch to the year 2200, the clock's range.
 std::optional<std::chrono::system_clock::time_point> ReadStamp() {
+    constexpr long long LAST_STAMP = 7258118400000;
     if (!Preferences::HasKey(SaveKeys::SAVED_AT)) {
         return std::nullopt;
     }
     const std::string text = Preferences::GetString(SaveKeys::SAVED_AT);
     long long milliseconds = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), milliseconds);
-    if (error != std::errc{} || end != text.data() + text.size()) {
+    if (error != std::errc{} || end != text.data() + text.size() || milliseconds < 0 || milliseconds > LAST_STAMP) {
         engine::Log::Warning("saved " + std::string(SaveKeys::SAVED_AT) + " = \"" + text +
                              "\" is not a time; no time away is credited");
         return std::nullopt;

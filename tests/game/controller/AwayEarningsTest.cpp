@@ -109,6 +109,20 @@ TEST_F(AwayEarningsTest, ASaveInterruptedBetweenCreditAndStampNeverCreditsTwice)
     EXPECT_EQ(Launch().money, once);
 }
 
+TEST_F(AwayEarningsTest, AStoredStampThatIsNotATimeCreditsNothingAndIsWrittenAgain) {
+    for (const char* stamp : {"", "soon", "-5", "1796083200000.5", "99999999999999999999", "9223372036854775807"}) {
+        engine::Preferences::SetString(SaveKeys::SAVED_AT, stamp);
+        engine::LogCapture log;
+        Controller& game = Launch();
+        RunFrames(1);
+        EXPECT_EQ(game.money, GroupArray{}) << stamp;
+        EXPECT_FALSE(game.views.welcomeBackWindow.window->ActiveSelf()) << stamp;
+        EXPECT_TRUE(log.Contains("is not a time")) << stamp;
+        game.SaveGame();
+        EXPECT_EQ(StoredStamp(), StampOf(Wall())) << stamp;
+    }
+}
+
 TEST_F(AwayEarningsTest, ReturnFromTheBackgroundAfterAMinuteCreditsTheTimeSinceThePause) {
     Controller& game = Launch();
     StopBuses(game);
