@@ -1,5 +1,5 @@
 // The airport's per-frame step at its busiest: every line open with all its planes flying and a
-// full queue at every gate, headless with a fixed step.
+// full queue at every gate, headless with a fixed step; and one save of that airport.
 
 #include "game/actors/Passenger.h"
 #include "game/controller/Controller.h"
@@ -78,6 +78,29 @@ void BM_ControllerStepBusyAirport(benchmark::State& state) {
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_ControllerStepBusyAirport)->Unit(benchmark::kMicrosecond);
+
+// A save as the autosave makes it while the game runs: the balance and experience have moved
+// since the last one, the rest has not.
+void BM_SaveGame(benchmark::State& state) {
+    const auto data = std::filesystem::temp_directory_path() / ("skyport-save-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    engine::Application::SetDataDirectory(data);
+    engine::Log::SetConsoleEnabled(false);
+    const int lineCount = static_cast<int>(game::LineCatalogue::Lines().size());
+    engine::Preferences::SetInt("linesUnlocked", lineCount);
+    game::AirportScene::Register();
+    engine::SceneManager::LoadScene(std::string(game::AirportScene::NAME));
+    engine::FrameLoop loop;
+    loop.RunFrames(1, FRAME);
+    game::Controller& airport = *game::Controller::Instance();
+    airport.SaveGame();
+    for (auto _ : state) {
+        airport.AddMoney(37, 0);
+        airport.SaveGame();
+    }
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_SaveGame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

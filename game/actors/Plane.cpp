@@ -3,7 +3,6 @@
 #include "game/actors/DestroyAfter.h"
 #include "game/actors/Passenger.h"
 #include "game/controller/Controller.h"
-#include "game/controller/SaveKeys.h"
 #include "game/economy/Economy.h"
 #include "game/money/MoneyText.h"
 
@@ -12,7 +11,6 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Preferences.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 
@@ -46,8 +44,8 @@ float Plane::SpeedMult() const {
 void Plane::Start() {
     GetTransform()->SetLocalScale(ARRIVAL_SCALE);
     _look = GetGameObject()->GetComponent<engine::SpriteRenderer>();
-    speed = engine::Preferences::GetFloat(SaveKeys::PLANE_SPEED_MULT, 1.0f) * 100.0f;
     main = Controller::OfMainCamera();
+    speed = (main != nullptr ? main->planeSpeedMult : 1.0f) * 100.0f;
     if (main == nullptr) {
         return;
     }

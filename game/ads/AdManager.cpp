@@ -1,5 +1,7 @@
 #include "game/ads/AdManager.h"
 
+#include "game/economy/RemoteFloat.h"
+
 #include "services/ads/AdError.h"
 #include "services/ads/AdInfo.h"
 #include "services/ads/AdMediation.h"
@@ -19,8 +21,8 @@
 #include "engine/platform/Settings.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace game {
@@ -127,14 +129,7 @@ double AdManager::RetryDelaySeconds(int attempt) { return std::pow(2.0, std::min
 double AdManager::InterDelay() const {
     const std::string text = services::GameAnalyticsRemoteConfig::GetRemoteConfigsValueAsString(
         INTER_DELAY_KEY, INTER_DELAY_DEFAULT);
-    double delay = 0.0;
-    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), delay);
-    if (parsed.ec != std::errc{} || parsed.ptr != text.data() + text.size() || !std::isfinite(delay) || delay < 0.0) {
-        engine::Log::Warning("[AdManager] " + std::string(INTER_DELAY_KEY) + " is not a number of seconds; using " +
-                             std::string(INTER_DELAY_DEFAULT));
-        return std::stod(std::string(INTER_DELAY_DEFAULT));
-    }
-    return delay;
+    return ReadRemoteFloat({INTER_DELAY_KEY, INTER_DELAY_SECONDS, 0.0f, std::numeric_limits<float>::max()}, text);
 }
 
 void AdManager::ResetInterTimer() {

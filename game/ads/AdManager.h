@@ -26,6 +26,7 @@ class AdManager : public engine::ComponentOf<AdManager> {
 public:
     static constexpr std::string_view INTER_DELAY_KEY = "INTER_DELAY";
     static constexpr std::string_view INTER_DELAY_DEFAULT = "30";
+    static constexpr float INTER_DELAY_SECONDS = 30.0f;
     static constexpr std::string_view TIMER_PREFERENCE = "Interstitial_Timer";
     static constexpr int LONGEST_RETRY_EXPONENT = 6;
 

@@ -4,12 +4,20 @@
 
 #include "engine/platform/Application.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace game {
 
 using services::GameAnalyticsEvents;
 using services::ProgressionStatus;
+using services::ResourceFlow;
+
+namespace {
+
+constexpr const char* COINS = "coins";
+
+}  // namespace
 
 void GA_Analytics::Awake() { GameAnalyticsEvents::Initialize(); }
 
@@ -25,6 +33,11 @@ void GA_Analytics::LevelStart(int level) {
 
 void GA_Analytics::LevelCompleted(int level) {
     GameAnalyticsEvents::AddProgressionEvent(ProgressionStatus::Complete, engine::Application::Version(), LevelPart(level));
+}
+
+void GA_Analytics::CoinsEarned(const std::string& itemType, const std::string& itemId, MoneyAmount amount) {
+    const double coins = static_cast<double>(amount.value) * std::pow(1000.0, amount.spot);
+    GameAnalyticsEvents::AddResourceEvent(ResourceFlow::Source, COINS, coins, itemType, itemId);
 }
 
 }  // namespace game

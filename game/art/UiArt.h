@@ -25,6 +25,8 @@ public:
     static engine::Sprite SpeedArrow(SpeedArrowLook look, bool grown = false);
     // A bold white plus with a dark rim, readable on any button, 48 x 48.
     static engine::Sprite Plus();
+    // A clock face under a crescent moon, for the time the airport ran on its own, 96 x 96.
+    static engine::Sprite AwayClock();
     // A golden star burst where a passenger boards, 40 x 40.
     static engine::Sprite StarParticle();
     // A window or card background, 256 x 192.

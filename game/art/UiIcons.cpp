@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -107,6 +108,41 @@ engine::Sprite UiArt::Plus() {
         painter.FillRoundedRect(Rect{3, 15, 42, 18}, 6, rim);
         painter.FillRoundedRect(Rect{18, 6, 12, 36}, 4, Color::White());
         painter.FillRoundedRect(Rect{6, 18, 36, 12}, 4, Color::White());
+    });
+}
+
+engine::Sprite UiArt::AwayClock() {
+    return SpriteCache::Get("away-clock", 96, 96, SpriteCache::kCentre, [](Texture& texture) {
+        TexturePainter painter(texture);
+        const Vector2 centre{44, 54};
+        const Color rim = ArtColor::Rgb(0xFFA000);
+        ArtShapes::GroundShadow(painter, centre + Vector2{2, 6}, {36, 34}, 0.25f);
+        painter.FillCircle(centre, 36, ArtColor::Darker(rim, 0.25f));
+        painter.FillCircle(centre, 31, Paint::Radial({36, 44}, 44, ArtColor::Rgb(0xFFFFFF), ArtColor::Rgb(0xE3F2FD)));
+        const Color ink = ArtColor::Rgb(0x37474F);
+        for (int hour = 0; hour < 12; ++hour) {
+            const float angle = static_cast<float>(hour) * 0.5235988f;
+            const Vector2 direction{std::sin(angle), -std::cos(angle)};
+            painter.FillCircle(centre + direction * 25.0f, hour % 3 == 0 ? 2.6f : 1.5f, ink);
+        }
+        // Ten past ten, as clocks are shown.
+        painter.DrawLine(centre, centre + Vector2{-13, -8}, 4, ink);
+        painter.DrawLine(centre, centre + Vector2{17, -12}, 3, ink);
+        painter.FillCircle(centre, 4, rim);
+        // A crescent: the moon's left half, less a narrower half ellipse.
+        const Vector2 moon{78, 20};
+        constexpr int ARC_POINTS = 16;
+        std::array<Vector2, 2 * ARC_POINTS + 2> crescent{};
+        for (int i = 0; i <= ARC_POINTS; ++i) {
+            const float angle = 3.1415927f * static_cast<float>(i) / ARC_POINTS;
+            crescent[static_cast<std::size_t>(i)] = moon + Vector2{-std::sin(angle) * 15.0f, -std::cos(angle) * 15.0f};
+            crescent[static_cast<std::size_t>(2 * ARC_POINTS + 1 - i)] =
+                moon + Vector2{-std::sin(angle) * 6.0f, -std::cos(angle) * 15.0f};
+        }
+        painter.SoftEllipse(moon + Vector2{-6, 0}, {12, 16}, 6, ArtColor::Rgb(0xFFF59D, 0.5f));
+        painter.FillPolygon(crescent, Paint::Linear({62, 6}, ArtColor::Rgb(0xFFFDE7), {70, 36}, ArtColor::Rgb(0xFFC107)));
+        painter.StrokePolygon(crescent, 1.5f, ArtColor::Rgb(0xF57F17));
+        ArtShapes::Gloss(painter, Rect{16, 24, 56, 28}, 14, 0.3f);
     });
 }
 

@@ -37,6 +37,7 @@ void Controller::CollectBirdX4() {
 
 void Controller::Callback_CollectBird(int mult) {
     AddMoney(GetMultipliedMoney(birdCost(), mult));
+    SaveGame();
     BirdWindowClose();
 }
 
@@ -58,21 +59,27 @@ void Controller::FourxBoost() {
     RunBehindRewarded([this] { Callback_FourxBoost(); });
 }
 
-void Controller::Callback_DoubleBoost() { doubleBoostTimer = DOUBLE_MONEY_SECONDS; }
+void Controller::Callback_DoubleBoost() {
+    doubleBoostTimer = DOUBLE_MONEY_SECONDS;
+    SaveGame();
+}
 
 void Controller::Callback_BoomBoost() {
     timeScaleBoost = BOOM_FACTOR;
     boomTimer = BOOM_SECONDS;
+    SaveGame();
 }
 
 void Controller::Callback_TwoxBoost() {
     timeScaleBoost = TWOFOLD_FACTOR;
     boomTimer = SPEED_OFFER_SECONDS;
+    SaveGame();
 }
 
 void Controller::Callback_FourxBoost() {
     timeScaleBoost = FOURFOLD_OFFER_FACTOR;
     boomTimer = SPEED_OFFER_SECONDS;
+    SaveGame();
 }
 
 void Controller::SettingsWindow() {

@@ -77,6 +77,12 @@ void Controller::PortFaster() {
     StartRoutine(PortBurst());
 }
 
+float Controller::BaseLineSpeed(int line) const {
+    return lineSpeedBoosted[line] ? std::max(lineSpeed[line] - LINE_BURST_SPEED, 1.0f) : lineSpeed[line];
+}
+
+float Controller::BasePortSpeed() const { return _portBoosted ? portSpeed * 0.5f : portSpeed; }
+
 engine::Routine Controller::PortBurst() {
     ViewEdits::SetSprite(views.portSpeedBtn, sprites.arrowRoadSp[1]);
     ViewEdits::SetActiveFlag(AnimatorOf(views.portSpeedBtn), true);

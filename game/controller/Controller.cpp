@@ -56,8 +56,14 @@ void Controller::Start() {
             GiveMaxLevelLook(line);
         }
     }
+    // A line offered before the last quit is still on offer.
+    CheckUnlock();
     StartRoutine(GetRemoteSpeedMult());
     ReportFirstLevelStart();
+    ScheduleAutosave();
+    if (_savedAt) {
+        BeginAwayCredit(*_savedAt);
+    }
 }
 
 void Controller::Update() {
@@ -74,6 +80,7 @@ void Controller::Update() {
     }
     Lines();
     Weather();
+    Autosave();
 }
 
 // Finding a world position in the list walks up through every layer of the scrolling list, so
@@ -92,6 +99,8 @@ void Controller::LocateList() {
 void Controller::OnApplicationPause(bool pauseStatus) {
     if (pauseStatus) {
         SaveGame();
+    } else if (_savedAt) {
+        BeginAwayCredit(*_savedAt);
     }
 }
 

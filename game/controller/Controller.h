@@ -2,6 +2,7 @@
 
 #include "game/controller/ControllerScene.h"
 #include "game/controller/LineView.h"
+#include "game/controller/StoredValues.h"
 #include "game/money/GroupArray.h"
 #include "game/money/MoneyAmount.h"
 
@@ -11,8 +12,10 @@
 #include "engine/core/Vector3.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,12 +26,12 @@ class Passenger;
 class Plane;
 
 // The game: a component on the main camera that holds all game state, loads it when the scene
-// starts, runs the airport every frame and saves on pause and quit. Actors reach it through the
-// main camera, debugging tools through Instance().
+// starts, runs the airport every frame and saves it every half minute, after every purchase and on
+// pause and quit. Actors reach it through the main camera, debugging tools through Instance().
 //
-// Definitions are spread by concern: Controller.cpp (hooks), Persistence.cpp, Money.cpp,
-// Economy.cpp, Simulation.cpp (the per-frame step), Buses.cpp, Lines.cpp, Upgrades.cpp, Bursts.cpp,
-// Progress.cpp.
+// Definitions are spread by concern: Controller.cpp (hooks), Persistence.cpp, AwayEarnings.cpp,
+// Money.cpp, Economy.cpp, Simulation.cpp (the per-frame step), Buses.cpp, Lines.cpp, Upgrades.cpp,
+// Bursts.cpp, Progress.cpp.
 class Controller : public engine::ComponentOf<Controller> {
 public:
     static constexpr int BUS_TOTAL = 3;
@@ -41,6 +44,9 @@ public:
     static constexpr int MAX_PORT_LEVEL = 100;
     // The sorting layer the new-line panel draws its plane in, under the panel's mask.
     static constexpr std::string_view UNDER_MASK_LAYER = "UnderMask";
+    // The plane speed factor from remote configuration is held to this range.
+    static constexpr float MIN_PLANE_SPEED_MULT = 0.1f;
+    static constexpr float MAX_PLANE_SPEED_MULT = 10.0f;
 
     // The controller of the running scene, or null.
     static Controller* Instance();
@@ -155,8 +161,30 @@ public:
     // Waits for the remote configuration and stores its plane speed factor.
     engine::Routine GetRemoteSpeedMult();
 
-    // Persistence (Persistence.cpp).
+    // The factor of every new plane's base speed: the stored one, then the remote one once read.
+    float planeSpeedMult = 1.0f;
+
+    // Persistence (Persistence.cpp). A save is one batch, written at least every AUTOSAVE_SECONDS
+    // of real time, after every purchase, level-up, prestige, boost and bonus, and on pause and
+    // quit. It stores the base speeds, not those of a running burst, and the wall-clock time.
+    static constexpr double AUTOSAVE_SECONDS = 30.0;
     void SaveGame();
+    // For the game's keys written past SaveGame: the next save writes every key again.
+    void ForgetStoredValues() { _stored.Forget(); }
+
+    // Earnings while away (AwayEarnings.cpp): at start and on return from the background after
+    // more than MIN_AWAY_SECONDS, the open lines' earnings per second for the time away, at most
+    // the remote OFFLINE_MAX_HOURS, are credited and saved with the new stamp in one batch; the
+    // "Welcome back" window shows them, and a watched rewarded video credits them once more.
+    static constexpr std::string_view OFFLINE_MAX_HOURS_KEY = "OFFLINE_MAX_HOURS";
+    static constexpr float DEFAULT_OFFLINE_MAX_HOURS = 2.0f;
+    static constexpr float MAX_OFFLINE_MAX_HOURS = 24.0f;
+    static constexpr double MIN_AWAY_SECONDS = 60.0;
+    // What the lines earn in that many seconds, cut to its two leading groups.
+    MoneyAmount AwayEarnings(std::int64_t seconds) const;
+    void CollectAwayEarnings();
+    void CollectAwayEarningsX2();
+    void Callback_CollectAwayEarningsX2();
 
     // The per-frame step and the moving airport (Simulation.cpp, Buses.cpp).
     void LinePlanes(int line);
@@ -242,6 +270,15 @@ private:
     void LoadState();
     void LoadOpenLine(int line);
     void ReportFirstLevelStart();
+    // The stamp it wrote, if any.
+    std::optional<std::chrono::system_clock::time_point> WriteState();
+    void ScheduleAutosave();
+    void Autosave();
+    float BaseLineSpeed(int line) const;
+    float BasePortSpeed() const;
+    void BeginAwayCredit(std::chrono::system_clock::time_point from);
+    engine::Routine CreditTimeAway(std::chrono::system_clock::time_point from, std::chrono::system_clock::time_point until);
+    void ShowWelcomeBack(MoneyAmount credit, std::int64_t seconds);
 
     void BoostTimers();
     void ShowTutorialPointer();
@@ -271,6 +308,15 @@ private:
     engine::Matrix4 _contentToWorld = engine::Matrix4::Identity();
     engine::Matrix4 _worldToContent = engine::Matrix4::Identity();
     bool _portBoosted = false;
+
+    StoredValues _stored;
+    std::chrono::steady_clock::time_point _nextAutosave{};
+    // The stamp of the last save, or of the stored game at start.
+    std::optional<std::chrono::system_clock::time_point> _savedAt;
+    // While a time away waits to be credited, saves keep the stamp it is measured from.
+    bool _awayPending = false;
+    // The credit the "Welcome back" window offers to double, while it is open.
+    std::optional<MoneyAmount> _awayCredit;
 };
 
 }  // namespace game

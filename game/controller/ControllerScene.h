@@ -78,6 +78,15 @@ struct BonusWindowViews {
     engine::Text* fourfoldText = nullptr;
 };
 
+// The "Welcome back" window: the time away, the credit on its collect button and twice the credit
+// on the button behind a rewarded video.
+struct WelcomeBackViews {
+    engine::GameObject* window = nullptr;
+    engine::Text* awayText = nullptr;
+    engine::Text* collectText = nullptr;
+    engine::Text* doubleText = nullptr;
+};
+
 // The settings tab and the animators of its two switches.
 struct SettingsViews {
     engine::GameObject* tab = nullptr;
@@ -130,6 +139,7 @@ struct ControllerViews {
     PortWindowViews portWindow;
     BonusWindowViews levelUpWindow;
     BonusWindowViews birdWindow;
+    WelcomeBackViews welcomeBackWindow;
     SettingsViews settings;
 
     engine::GameObject* doubleBoostPanel = nullptr;

@@ -8,7 +8,6 @@
 #include "services/gameanalytics/GameAnalyticsRemoteConfig.h"
 
 #include "engine/core/Awaiters.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 
 #include <string>
@@ -21,6 +20,8 @@ using services::GameAnalyticsRemoteConfig;
 
 constexpr std::string_view PLANES_SPEED_KEY = "planesSpeed";
 constexpr std::string_view PLANES_SPEED_DEFAULT = "1";
+constexpr RemoteRange PLANE_SPEED_RANGE{PLANES_SPEED_KEY, 1.0f, Controller::MIN_PLANE_SPEED_MULT,
+                                        Controller::MAX_PLANE_SPEED_MULT};
 
 }  // namespace
 
@@ -53,13 +54,8 @@ std::int64_t Controller::CalculateEarningsSec(int line) const {
 engine::Routine Controller::GetRemoteSpeedMult() {
     co_await engine::WaitUntil([] { return GameAnalyticsRemoteConfig::IsRemoteConfigsReady(); });
     const std::string text = GameAnalyticsRemoteConfig::GetRemoteConfigsValueAsString(PLANES_SPEED_KEY, PLANES_SPEED_DEFAULT);
-    float mult = ParseRemoteFloat(text).value_or(1.0f);
-    // A factor of zero or below would park every new plane for good.
-    if (!(mult > 0.0f)) {
-        engine::Log::Warning("remote planesSpeed " + text + " is not above 0; using 1");
-        mult = 1.0f;
-    }
-    engine::Preferences::SetFloat(SaveKeys::PLANE_SPEED_MULT, mult);
+    planeSpeedMult = ReadRemoteFloat(PLANE_SPEED_RANGE, text);
+    engine::Preferences::SetFloat(SaveKeys::PLANE_SPEED_MULT, planeSpeedMult);
 }
 
 }  // namespace game

@@ -48,6 +48,7 @@ void Controller::Callback_LevelUp(int count) {
     }
     AddMoney(bonus);
     RestartExperience();
+    SaveGame();
 }
 
 void Controller::LevelUpWindowClose() { ViewEdits::Show(views.levelUpWindow.window, false); }

@@ -32,6 +32,9 @@ public:
     static constexpr std::string_view LEGACY_MONEY = "Money";
     static constexpr std::string_view LEGACY_XP = "xp";
     static constexpr std::string_view PLANE_SPEED_MULT = "PlaneSpeedMult";
+    // The wall-clock time of the last save, decimal milliseconds since the Unix epoch: where the
+    // time away starts.
+    static constexpr std::string_view SAVED_AT = "savedAt";
 
     static std::string Indexed(std::string_view key, int index) { return std::string(key) + std::to_string(index); }
 };

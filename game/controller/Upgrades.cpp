@@ -84,6 +84,7 @@ void Controller::UnlockLine(int line) {
     ViewEdits::Show(view.lineUpgradeBtn, true);
     LinesCheckUpgrade(line);
     ShowNewPlanePanel(line);
+    SaveGame();
 }
 
 // The panel shows a copy of the line's plane without its behaviour, drawn in the layer under the
@@ -166,6 +167,7 @@ void Controller::Callback_UpgradeLine(int /*line*/) {
         if (lineLevel[line] % 3 == 0) {
             ++linePlanesCount[line];
         }
+        SaveGame();
     }
     LineDecor(line);
     UpgradeWindow(line);
@@ -202,6 +204,7 @@ void Controller::ResetLine(int /*line*/) {
     UpgradeWindow(line);
     LineDecor(line);
     LinesCheckUpgrade(line);
+    SaveGame();
 }
 
 void Controller::UpgradePortWindow() {
@@ -254,6 +257,7 @@ void Controller::Callback_UpgradePort() {
         if (vipChance < 100.0f) {
             vipChance = static_cast<float>(portLevel) * 0.25f + 1.0f;
         }
+        SaveGame();
     }
     PortCheckUpgrade();
     UpgradePortWindow();

@@ -4,9 +4,6 @@
 
 namespace game {
 
-float MoneyMult::FromText(std::string_view text) {
-    const std::optional<float> value = ParseRemoteFloat(text);
-    return value && *value >= 0.0f ? *value : 1.0f;
-}
+float MoneyMult::FromText(std::string_view text) { return ReadRemoteFloat({KEY, 1.0f, 0.0f, MAX}, text); }
 
 }  // namespace game

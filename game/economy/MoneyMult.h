@@ -10,9 +10,12 @@ class MoneyMult {
 public:
     static constexpr std::string_view KEY = "MONEY_MULT";
     static constexpr std::string_view DEFAULT_TEXT = "1";
+    // A larger multiplier makes every fare and bonus so large that the game is over at once.
+    static constexpr float MAX = 100.0f;
 
     // The multiplier a remote text stands for. A text that is not a number, or is negative (which
-    // would turn rewards into charges), counts as 1, the key's default.
+    // would turn rewards into charges), counts as 1, the key's default; a number above MAX counts
+    // as MAX. Either is logged once.
     static float FromText(std::string_view text);
 };
 

@@ -71,6 +71,7 @@ void CheatWindow::AddCoins() {
                 engine::Preferences::SetInt(SaveKeys::Indexed(SaveKeys::MONEY, group), 0);
             }
         });
+        game->ForgetStoredValues();
         game->money = GroupArray{};
         const int length = static_cast<int>(_input.size());
         if (length < 4) {

@@ -58,6 +58,9 @@ void ButtonBindings::Bind(Controller& controller, const WindowButtons& windows) 
     OnClick(windows.birdPlain, [game] { game->CollectBird(); });
     OnClick(windows.birdFourfold, [game] { game->CollectBirdX4(); });
     OnClick(windows.birdClose, [game] { game->BirdWindowClose(); });
+    OnClick(windows.welcomeBackCollect, [game] { game->CollectAwayEarnings(); });
+    OnClick(windows.welcomeBackClose, [game] { game->CollectAwayEarnings(); });
+    OnClick(windows.welcomeBackDouble, [game] { game->CollectAwayEarningsX2(); });
     OnClick(ButtonOf(views.doubleBoostOffer), [game] { game->DoubleBoost(); });
     OnClick(ButtonOf(views.boomBtn), [game] { game->BoomBoost(); });
     OnClick(ButtonOf(views.twoxBtn), [game] { game->TwoxBoost(); });

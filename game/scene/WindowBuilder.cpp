@@ -151,6 +151,22 @@ BonusButtons BuildBonusWindow(const std::string& name, const std::string& title,
     return buttons;
 }
 
+void BuildWelcomeBackWindow(ControllerViews& views, engine::Transform* canvas, WindowButtons& buttons) {
+    WelcomeBackViews& window = views.welcomeBackWindow;
+    window.window = Window("WelcomeBackPanel", canvas, buttons.welcomeBackClose);
+    engine::Transform* root = window.window->GetTransform();
+    Label("Title", root, {-40.0f, 420.0f}, {700.0f, 90.0f}, 56.0f)->SetText("Welcome back!");
+    SceneParts::Image("Clock", root, {0.0f, 210.0f}, {220.0f, 220.0f}, UiArt::AwayClock(), Color::White(), CENTRE);
+    window.awayText = Label("Away", root, {0.0f, 20.0f}, {760.0f, 130.0f}, 44.0f);
+    engine::Image* collect = CaptionButton("Collect", root, {0.0f, -120.0f}, BUY_SIZE, ButtonLook::Affordable, "",
+                                           &window.collectText);
+    buttons.welcomeBackCollect = ButtonOn(*collect);
+    engine::Image* doubled = CaptionButton("CollectDouble", root, {0.0f, -320.0f}, BUY_SIZE, ButtonLook::Unlock, "",
+                                           &window.doubleText);
+    buttons.welcomeBackDouble = ButtonOn(*doubled);
+    Label("Video", root, {0.0f, -420.0f}, {760.0f, 60.0f}, 34.0f, ArtColor::Rgb(0x6B5E50))->SetText("watch a video for x2");
+}
+
 // A switch shows its state by its look: pulsing while on, still while off.
 engine::Button* Switch(const std::string& name, engine::Transform* parent, float y, engine::Animator*& animator) {
     Label(name + "Caption", parent, {-200.0f, y}, {380.0f, 120.0f}, 46.0f, INK, engine::TextAlign::Left)->SetText(name);
@@ -253,6 +269,7 @@ WindowButtons WindowBuilder::Build(ControllerViews& views) {
     buttons.birdPlain = bird.plain;
     buttons.birdFourfold = bird.fourfold;
     buttons.birdClose = bird.close;
+    BuildWelcomeBackWindow(views, root->GetTransform(), buttons);
     BuildSettings(views, root->GetTransform(), buttons);
     BuildNewPlanePanel(views, root->GetTransform());
     BuildHint(root->GetTransform());

@@ -25,6 +25,9 @@ struct WindowButtons {
     engine::Button* birdPlain = nullptr;
     engine::Button* birdFourfold = nullptr;
     engine::Button* birdClose = nullptr;
+    engine::Button* welcomeBackCollect = nullptr;
+    engine::Button* welcomeBackDouble = nullptr;
+    engine::Button* welcomeBackClose = nullptr;
     engine::Button* notifSwitch = nullptr;
     engine::Button* vibrateSwitch = nullptr;
     engine::Button* settingsClose = nullptr;
@@ -42,8 +45,9 @@ struct CheatButtons {
 };
 
 // Builds the windows that open over the airport, hidden: the line window with its upgrade and
-// prestige panels, the port window, the level-up and bird windows, the settings tab, the panel
-// that presents a new line's plane and a hint that goes once a window has been opened. Fills their views and returns their buttons.
+// prestige panels, the port window, the level-up, bird and "Welcome back" windows, the settings
+// tab, the panel that presents a new line's plane and a hint that goes once a window has been
+// opened. Fills their views and returns their buttons.
 class WindowBuilder {
 public:
     static WindowButtons Build(ControllerViews& views);

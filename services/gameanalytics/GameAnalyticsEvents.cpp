@@ -59,6 +59,8 @@ const char* Name(AdType type) {
     return "unknown";
 }
 
+const char* Name(ResourceFlow flow) { return flow == ResourceFlow::Source ? "source" : "sink"; }
+
 }  // namespace
 
 void GameAnalyticsEvents::Initialize() {
@@ -80,6 +82,16 @@ void GameAnalyticsEvents::AddAdEvent(AdAction action, AdType type, const std::st
                                      const std::string& adPlacement) {
     State().recorder.Append(
         {{"kind", "ad"}, {"action", Name(action)}, {"type", Name(type)}, {"sdk", adSdkName}, {"placement", adPlacement}});
+}
+
+void GameAnalyticsEvents::AddResourceEvent(ResourceFlow flow, const std::string& currency, double amount,
+                                           const std::string& itemType, const std::string& itemId) {
+    State().recorder.Append({{"kind", "resource"},
+                             {"flow", Name(flow)},
+                             {"currency", currency},
+                             {"amount", amount},
+                             {"itemType", itemType},
+                             {"itemId", itemId}});
 }
 
 std::filesystem::path GameAnalyticsEvents::RecordFile() { return State().recorder.File(); }

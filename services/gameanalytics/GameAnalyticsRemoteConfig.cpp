@@ -9,19 +9,22 @@
 
 #include <fstream>
 #include <map>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 namespace services {
 
 namespace {
 
 using Json = nlohmann::json;
+using Values = std::map<std::string, std::string, std::less<>>;
 
 struct RemoteConfigState {
     bool initialized = false;
     double startedAt = 0.0;
     double delaySeconds = GameAnalyticsRemoteConfig::DEFAULT_DELAY_SECONDS;
-    std::map<std::string, std::string, std::less<>> values;
+    Values values;
 };
 
 RemoteConfigState& State() {
@@ -40,28 +43,39 @@ std::optional<std::string> AsText(const Json& value) {
     return std::nullopt;
 }
 
-void MergeLayer(const std::filesystem::path& file, bool required, RemoteConfigState& state) {
+// The values of one layer file, or what keeps it from being read.
+struct Layer {
+    Values values;
+    std::string problem;
+};
+
+Layer ReadLayer(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) {
-        if (required) {
-            engine::Log::Error("remote configuration file " + file.string() + " does not exist");
-        }
-        return;
+        return {{}, "does not exist"};
     }
-    std::ifstream stream(file);
-    const Json layer = Json::parse(stream, nullptr, false);
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return {{}, "is not a file"};
+    }
+    std::ifstream stream(file, std::ios::binary);
+    const std::string content{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    if (!stream.is_open() || stream.bad()) {
+        return {{}, "cannot be read"};
+    }
+    const Json layer = Json::parse(content, nullptr, false);
     if (layer.is_discarded() || !layer.is_object()) {
-        engine::Log::Error("remote configuration file " + file.string() + " is not a JSON object; it is skipped");
-        return;
+        return {{}, "is not a JSON object"};
     }
+    Layer read;
     for (const auto& [key, value] : layer.items()) {
         if (const std::optional<std::string> text = AsText(value)) {
-            state.values[key] = *text;
+            read.values[key] = *text;
         } else {
             engine::Log::Warning("remote configuration key " + key + " in " + file.string() +
                                  " is neither text nor a number; it is skipped");
         }
     }
+    return read;
 }
 
 }  // namespace
@@ -83,12 +97,36 @@ void GameAnalyticsRemoteConfig::Initialize() {
     state.startedAt = engine::Time::UnscaledTime();
     const double delay = engine::Settings::GetDouble(DELAY_SETTING, DEFAULT_DELAY_SECONDS);
     state.delaySeconds = delay >= 0.0 ? delay : DEFAULT_DELAY_SECONDS;
-    MergeLayer(ShippedFile(), true, state);
-    MergeLayer(UserFile(), false, state);
-    const std::string overrideFile = engine::Settings::GetString(FILE_SETTING);
-    if (!overrideFile.empty()) {
-        MergeLayer(overrideFile, true, state);
+    Layer shipped = ReadLayer(ShippedFile());
+    if (!shipped.problem.empty()) {
+        engine::Log::Error("remote configuration file " + ShippedFile().string() + " " + shipped.problem +
+                           "; the remote values keep the game's own defaults");
+        return;
     }
+    // The user's layers apply together or not at all: values from some of them would be a mix
+    // nobody chose.
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    if (std::filesystem::exists(UserFile(), error)) {
+        files.push_back(UserFile());
+    }
+    if (const std::string overrideFile = engine::Settings::GetString(FILE_SETTING); !overrideFile.empty()) {
+        files.emplace_back(overrideFile);
+    }
+    Values values = shipped.values;
+    for (const std::filesystem::path& file : files) {
+        Layer layer = ReadLayer(file);
+        if (!layer.problem.empty()) {
+            engine::Log::Error("remote configuration file " + file.string() + " " + layer.problem +
+                               "; the remote values keep their defaults");
+            state.values = std::move(shipped.values);
+            return;
+        }
+        for (auto& [key, text] : layer.values) {
+            values.insert_or_assign(key, std::move(text));
+        }
+    }
+    state.values = std::move(values);
 }
 
 bool GameAnalyticsRemoteConfig::IsRemoteConfigsReady() {

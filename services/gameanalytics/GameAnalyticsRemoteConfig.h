@@ -15,8 +15,9 @@ namespace services {
 //      --remote-config FILE).
 // Like the real service it reports ready only some time after it started: the setting
 // "gameanalytics.remote_config_delay_seconds" (default 2) of unscaled game time, so headless runs
-// with a fixed step see the same delay. A layer that cannot be read is logged and skipped; the
-// others still apply. Main thread only.
+// with a fixed step see the same delay. A layer that cannot be read (missing when named, not a
+// file, unreadable, not a JSON object) is one error line, and the shipped defaults apply alone:
+// the user's layers count together or not at all. Main thread only.
 class GameAnalyticsRemoteConfig {
 public:
     static constexpr std::string_view FILE_SETTING = "gameanalytics.remote_config_file";

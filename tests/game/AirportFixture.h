@@ -3,6 +3,7 @@
 #include "game/actors/Passenger.h"
 #include "game/actors/Plane.h"
 #include "game/controller/Controller.h"
+#include "game/controller/SaveClocks.h"
 #include "game/scene/AirportScene.h"
 
 #include "services/gameanalytics/GameAnalyticsRemoteConfig.h"
@@ -11,11 +12,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Background.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -23,7 +26,11 @@
 
 namespace game::testing {
 
-// The airport scene run headless with a fixed step, on a data directory of its own.
+// Where the airport tests' wall clock stands: 2026-12-01 00:00:00 UTC.
+inline constexpr std::chrono::system_clock::time_point WALL_CLOCK_TIME{std::chrono::seconds(1796083200)};
+
+// The airport scene run headless with a fixed step, on a data directory of its own, with the
+// saves' clocks standing still: no autosave and no time away unless a test moves them.
 class AirportFixture : public ::testing::Test {
 protected:
     static constexpr double FRAME = 1.0 / 60.0;
@@ -37,9 +44,13 @@ protected:
         engine::Application::SetDataDirectory(_dataDirectory);
         engine::Settings::Set(services::GameAnalyticsRemoteConfig::DELAY_SETTING, "0");
         engine::Log::SetConsoleEnabled(false);
+        SaveClocks::Set([] { return WALL_CLOCK_TIME; }, _steadyClock);
     }
 
-    void TearDown() override { std::filesystem::remove_all(_dataDirectory); }
+    void TearDown() override {
+        SaveClocks::Set([] { return std::chrono::system_clock::now(); }, engine::Clock::System());
+        std::filesystem::remove_all(_dataDirectory);
+    }
 
     const std::filesystem::path& DataDirectory() const { return _dataDirectory; }
 
@@ -82,6 +93,7 @@ protected:
 private:
     std::filesystem::path _dataDirectory;
     engine::FrameLoop _loop;
+    engine::ManualClock _steadyClock;
 };
 
 }  // namespace game::testing

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -270,6 +271,19 @@ TEST_F(AdManagerTest, AnalyticsBridgesRecordProgressionAndLevelEvents) {
     ASSERT_FALSE(social.empty());
     EXPECT_EQ(social.front()["kind"], "activate_app");
     EXPECT_EQ(social.back()["parameters"]["to"], 7);
+}
+
+TEST_F(AdManagerTest, ADelayThatIsNotANumberKeepsTheDefaultAndWarnsOnce) {
+    std::ofstream(DataDirectory() / "remote_config.json") << R"({"INTER_DELAY": "soon"})";
+    engine::LogCapture log;
+    Controller& game = LaunchPastTheDelay();
+    for (int purchase = 0; purchase < 31; ++purchase) {
+        game.UpgradePort();
+        RunUntilAdsClosed();
+    }
+    EXPECT_EQ(log.Count("INTER_DELAY"), 1u);
+    // Thirty seconds of game time passed once, at the start: one interstitial in all.
+    EXPECT_EQ(AdEvents("show", "interstitial"), 1);
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ inline std::vector<ArtEntry> Catalogue() {
              {"upgrade arrow", UiArt::UpgradeArrow},
              {"plus", UiArt::Plus},
              {"star particle", UiArt::StarParticle},
+             {"away clock", UiArt::AwayClock},
              {"panel", UiArt::Panel},
              {"bar frame", UiArt::ProgressFrame},
              {"bar fill", UiArt::ProgressFill}}) {

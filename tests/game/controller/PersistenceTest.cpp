@@ -1,14 +1,18 @@
 #include "tests/game/AirportFixture.h"
 #include "tests/game/MoneyTestSupport.h"
 
+#include "game/actors/Plane.h"
 #include "game/controller/SaveKeys.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace game {
@@ -128,7 +132,7 @@ TEST_F(PersistenceTest, SecondLaunchRestoresEverySavedKey) {
     }
 }
 
-TEST_F(PersistenceTest, OnlyAPauseSaves) {
+TEST_F(PersistenceTest, APauseSavesAndAResumeDoesNot) {
     Controller& running = Launch();
     running.level = 5;
     engine::SceneManager::BroadcastApplicationPause(false);
@@ -171,10 +175,21 @@ TEST_F(PersistenceTest, DamagedValuesAreReadAsTheirDefaults) {
     } damaged[] = {
         {"money3", 5000},          {"xp0", -1},       {"level", -4},           {"linesUnlocked", 99},
         {"linePlanesCount0", 1000000}, {"ticketPrice0", -20}, {"linePrestige0", 9}, {"maxBus1", 0},
-        {"busCount2", 1000000},
+        {"busCount2", 1000000},    {"lineLevel0", std::numeric_limits<int>::max()}, {"portLevel", 101},
+    };
+    // The store keeps no NaN (SQLite writes it as NULL), but infinities and any size of number.
+    const struct {
+        const char* key;
+        float stored;
+    } damagedFloats[] = {
+        {"portSpeed", -std::numeric_limits<float>::infinity()}, {"vipChance", 1e30f},
+        {"lineSpeed0", std::numeric_limits<float>::infinity()}, {"PlaneSpeedMult", 0.0f},
     };
     for (const auto& entry : damaged) {
         Preferences::SetInt(entry.key, entry.stored);
+    }
+    for (const auto& entry : damagedFloats) {
+        ASSERT_TRUE(Preferences::SetFloat(entry.key, entry.stored)) << entry.key;
     }
     engine::LogCapture log;
     const Controller& running = Launch();
@@ -188,9 +203,59 @@ TEST_F(PersistenceTest, DamagedValuesAreReadAsTheirDefaults) {
     EXPECT_EQ(running.linePrestige[0], 0);
     EXPECT_EQ(running.busMax[1], 2);
     EXPECT_EQ(running.busCount[2], 1);
+    EXPECT_EQ(running.lineLevel[0], 0);
+    EXPECT_EQ(running.lineUpgradeCost[0], Controller::Costs(0, 0));
+    EXPECT_EQ(running.portLevel, 1);
+    EXPECT_EQ(running.portUpgradeCost, Controller::CostAirport(1));
+    EXPECT_FLOAT_EQ(running.portSpeed, 1.0f);
+    EXPECT_FLOAT_EQ(running.vipChance, 1.0f);
+    EXPECT_FLOAT_EQ(running.lineSpeed[0], 1.0f);
+    EXPECT_FLOAT_EQ(running.planeSpeedMult, 1.0f);
+    ASSERT_FALSE(running.linesPlanes[0].empty());
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(running.linesPlanes[0].front()->speed, 100.0f);
     for (const auto& entry : damaged) {
         EXPECT_TRUE(log.Contains(std::string("saved ") + entry.key + " = ")) << entry.key;
     }
+    for (const auto& entry : damagedFloats) {
+        EXPECT_TRUE(log.Contains(std::string("saved ") + entry.key + " = ")) << entry.key;
+    }
+}
+
+TEST_F(PersistenceTest, ASaveDuringBurstsStoresTheBaseSpeeds) {
+    Controller& running = Launch();
+    running.AddCoinFunc(1, 20);
+    running.LineFaster(0);
+    running.PortFaster();
+    ASSERT_FLOAT_EQ(running.lineSpeed[0], 4.0f);
+    ASSERT_FLOAT_EQ(running.portSpeed, 2.0f);
+    // A purchase in the burst saves at once, as a pause does.
+    running.UpgradeWindow(0);
+    running.Callback_UpgradeLine(0);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat(SaveKeys::Indexed(SaveKeys::LINE_SPEED, 0)), 1.05f);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat(SaveKeys::PORT_SPEED), 1.0f);
+    engine::SceneManager::BroadcastApplicationPause(true);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat(SaveKeys::Indexed(SaveKeys::LINE_SPEED, 0)), 1.05f);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat(SaveKeys::PORT_SPEED), 1.0f);
+
+    const Controller& relaunched = Launch();
+    EXPECT_FLOAT_EQ(relaunched.lineSpeed[0], 1.05f);
+    EXPECT_FLOAT_EQ(relaunched.portSpeed, 1.0f);
+}
+
+TEST_F(PersistenceTest, ALineOfferedButNotOpenedIsStillOfferedAfterARelaunch) {
+    Controller& running = Launch();
+    running.AddLevelTest(11);
+    ASSERT_TRUE(running.lineViews[1].lineUnlockBtn->GetGameObject()->ActiveSelf());
+    engine::SceneManager::BroadcastApplicationQuit();
+
+    Controller& relaunched = Launch();
+    EXPECT_EQ(relaunched.level, 12);
+    EXPECT_TRUE(relaunched.lineViews[1].lineUnlockBtn->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(relaunched.lineViews[1].lineUnlockPlus->ActiveSelf());
+    EXPECT_FALSE(relaunched.lineViews[2].lineUnlockBtn->GetGameObject()->ActiveSelf());
+    relaunched.UnlockLine(1);
+    EXPECT_EQ(relaunched.linesUnlocked, 2);
 }
 
 }  // namespace

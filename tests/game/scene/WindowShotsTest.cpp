@@ -1,5 +1,7 @@
 #include "tests/game/AirportFixture.h"
 
+#include "game/controller/SaveClocks.h"
+
 #include "engine/core/FrameLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/SoftwareRenderer.h"
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -54,6 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
                                                                     [](Controller& game) {
                                                                         game.level = 12;
                                                                         game.UnlockLine(1);
+                                                                    }},
+                      // Back from the background after an hour and a quarter.
+                      std::pair<const char*, void (*)(Controller&)>{"welcome-back-window",
+                                                                    [](Controller& game) {
+                                                                        game.SaveGame();
+                                                                        SaveClocks::Set([] { return testing::WALL_CLOCK_TIME + std::chrono::minutes(75); },
+                                                                                        engine::Clock::System());
+                                                                        engine::SceneManager::BroadcastApplicationPause(false);
                                                                     }}),
     [](const auto& info) {
         std::string name = info.param.first;

@@ -71,14 +71,52 @@ TEST_F(GameAnalyticsRemoteConfigTest, AnswersWithDefaultsUntilTheDelayHasPassed)
     EXPECT_EQ(Value("MONEY_MULT"), "2");
 }
 
-TEST_F(GameAnalyticsRemoteConfigTest, AnUnreadableLayerIsReportedAndSkipped) {
+// A layer that cannot be read leaves the shipped defaults, never a mix of the layers that could.
+// The remote configuration is read once per process, so each case runs in its own.
+struct UnreadableLayer {
+    const char* name;
+    // Makes the user's file or the named one unreadable, next to a readable other layer.
+    void (*damage)(const std::filesystem::path& folder);
+    const char* problem;
+};
+
+class UnreadableLayerTest : public GameAnalyticsRemoteConfigTest, public testing::WithParamInterface<UnreadableLayer> {};
+
+TEST_P(UnreadableLayerTest, IsOneErrorLineAndTheDefaultsApply) {
     engine::Settings::Set(GameAnalyticsRemoteConfig::DELAY_SETTING, "0");
-    Write("remote_config.json", R"({"MONEY_MULT": )");
-    engine::Settings::Set(GameAnalyticsRemoteConfig::FILE_SETTING, (_folder / "missing.json").string());
+    GetParam().damage(_folder);
     engine::LogCapture log;
     EXPECT_EQ(Value("MONEY_MULT"), "1");
-    EXPECT_TRUE(log.Contains("is not a JSON object"));
-    EXPECT_TRUE(log.Contains("missing.json does not exist"));
+    EXPECT_EQ(Value("INTER_DELAY"), "default");
+    EXPECT_EQ(Value("planesSpeed"), "1");
+    const auto records = log.Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].level, engine::LogLevel::Error);
+    EXPECT_NE(records[0].message.find(GetParam().problem), std::string::npos) << records[0].message;
+    EXPECT_NE(records[0].message.find("keep their defaults"), std::string::npos) << records[0].message;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Layers, UnreadableLayerTest,
+    testing::Values(
+        UnreadableLayer{"UserFileIsADirectory",
+                        [](const std::filesystem::path& folder) {
+                            std::filesystem::create_directories(folder / "remote_config.json");
+                            std::ofstream(folder / "flag.json") << R"({"MONEY_MULT": "3", "INTER_DELAY": "10"})";
+                            engine::Settings::Set(GameAnalyticsRemoteConfig::FILE_SETTING, (folder / "flag.json").string());
+                        },
+                        "is not a file"},
+        UnreadableLayer{"UserFileIsBrokenJson",
+                        [](const std::filesystem::path& folder) {
+                            std::ofstream(folder / "remote_config.json") << R"({"MONEY_MULT": )";
+                        },
+                        "is not a JSON object"},
+        UnreadableLayer{"NamedFileIsMissing",
+                        [](const std::filesystem::path& folder) {
+                            std::ofstream(folder / "remote_config.json") << R"({"MONEY_MULT": "2", "INTER_DELAY": "5"})";
+                            engine::Settings::Set(GameAnalyticsRemoteConfig::FILE_SETTING, (folder / "missing.json").string());
+                        },
+                        "missing.json does not exist"}),
+    [](const testing::TestParamInfo<UnreadableLayer>& info) { return std::string(info.param.name); });
 
 }  // namespace
