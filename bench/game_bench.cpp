@@ -32,7 +32,7 @@ void FillQueues(game::Controller& airport) {
             game::Passenger* figure = game::Passenger::CreateInHall(airport, false);
             figure->isLookingForLine = false;
             figure->line = line;
-            airport.lines[line].push_back(figure);
+            airport.lines[line].Join(*figure);
         }
     }
 }

@@ -26,10 +26,6 @@ void Component::SetEnabled(bool enabled) {
 
 bool Component::IsActiveAndEnabled() const { return _enabled && Lifecycle::IsLive(*this); }
 
-bool Component::IsDestroyed() const {
-    return DestroyRequested() || (_gameObject != nullptr && _gameObject->IsDestroyed());
-}
-
 RoutineHandle Component::StartRoutine(Routine routine) { return RoutineScheduler::Start(*this, std::move(routine)); }
 
 void Component::StopRoutine(const RoutineHandle& handle) { RoutineScheduler::Stop(handle, *this); }

@@ -22,6 +22,9 @@ class Transform;
 // - OnDestroy once when it is destroyed, if Awake ran;
 // - the application hooks when the app broadcasts focus, pause and quit.
 // Components are visited in the scene's depth-first order, then in their order on the object.
+// The frame visits only components with work: Start still to run, or an Update or LateUpdate of
+// their own. A class that keeps the empty Update and LateUpdate costs the frame nothing once it
+// has started.
 // An exception leaving a hook is logged and the frame goes on.
 //
 // Routines: StartRoutine runs a coroutine owned by this component. The routines stop when the
@@ -37,7 +40,6 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, on an object active in its scene, and not destroyed.
     bool IsActiveAndEnabled() const;
-    bool IsDestroyed() const override;
 
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(const RoutineHandle& handle);
@@ -56,8 +58,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The empty hooks note that the class has none of its own, so the frame stops calling them.
+    virtual void Update() { _hasUpdate = false; }
+    virtual void LateUpdate() { _hasLateUpdate = false; }
     virtual void OnDisable() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -76,6 +79,10 @@ private:
     bool _enableHookCalled = false;
     bool _started = false;
     bool _destroyHookCalled = false;
+    bool _hasUpdate = true;
+    bool _hasLateUpdate = true;
+    // In the frame's schedule of components with work (see Lifecycle).
+    bool _scheduled = false;
     std::vector<std::shared_ptr<RoutineState>> _routines;
 };
 

@@ -21,12 +21,6 @@ namespace {
 
 bool frameRunning = false;
 
-// The components visited by one frame; reused so a frame allocates nothing once warmed up.
-std::vector<Component*>& FrameComponents() {
-    static auto* components = new std::vector<Component*>;
-    return *components;
-}
-
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -99,8 +93,8 @@ void FrameLoop::RunFrame(double unscaledSeconds) {
     Lifecycle::WalkGuard guard;
     CallAppHook(_inputHook, "input hook");
 
-    std::vector<Component*>& components = FrameComponents();
-    Lifecycle::CollectActive(components);
+    // Changes during the passes show in the next frame's schedule; this one stays as it is.
+    const std::vector<Component*>& components = Lifecycle::Schedule();
     for (Component* component : components) {
         Lifecycle::CallStart(*component);
     }
@@ -111,7 +105,6 @@ void FrameLoop::RunFrame(double unscaledSeconds) {
     for (Component* component : components) {
         Lifecycle::CallLateUpdate(*component);
     }
-    components.clear();
 
     CallAppHook(_renderHook, "render hook");
     RoutineScheduler::ResumeEndOfFrame();

@@ -152,6 +152,9 @@ void GameObject::SetSiblingIndex(int index) {
     } else if (to < from) {
         std::rotate(to, from, from + 1);
     }
+    if (from != to) {
+        Lifecycle::Reordered(*this);
+    }
 }
 
 void GameObject::MarkPersistent() {
@@ -171,10 +174,6 @@ void GameObject::MarkPersistent() {
 }
 
 bool GameObject::IsPersistent() const { return _scene != nullptr && _scene->IsPersistent(); }
-
-bool GameObject::IsDestroyed() const {
-    return DestroyRequested() || (_parent != nullptr && _parent->IsDestroyed());
-}
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     if (IsDestroyed()) {
@@ -207,10 +206,12 @@ RectTransform* GameObject::UseRectTransform() {
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
     child->_parent = this;
     child->SetSceneRecursive(_scene);
+    Lifecycle::Attached(*child);
     _children.push_back(std::move(child));
 }
 
 std::unique_ptr<GameObject> GameObject::ReleaseFromOwner() {
+    Lifecycle::Detaching(*this);
     auto& siblings = Siblings();
     const auto found = std::find_if(siblings.begin(), siblings.end(), [this](const auto& s) { return s.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*found);

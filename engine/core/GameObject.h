@@ -60,7 +60,6 @@ public:
     bool IsPersistent() const;
 
     Transform* GetTransform() const { return _transform; }
-    bool IsDestroyed() const override;
 
     // Adds a component; Awake and OnEnable run at once when the object is active in a scene.
     // AddComponent<RectTransform>() turns the object's transform into a RectTransform, keeping
@@ -174,6 +173,9 @@ private:
     GameObject* _parent = nullptr;
     Scene* _scene = nullptr;
     Transform* _transform = nullptr;
+    // Scheduled components of this object and its descendants: the frame's schedule is gathered
+    // from the subtrees that have some.
+    int _scheduledInSubtree = 0;
     // Children are declared last so they are freed before this object's components.
     std::vector<std::unique_ptr<Component>> _components;
     std::vector<std::unique_ptr<GameObject>> _children;

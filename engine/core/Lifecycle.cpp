@@ -24,6 +24,8 @@ struct State {
     int walkDepth = 0;
     std::vector<std::unique_ptr<Object>> parked;
     std::vector<std::shared_ptr<const ObjectLifetime>> pendingDestroys;
+    std::vector<Component*> schedule;
+    bool scheduleChanged = false;
 };
 
 // Engine state lives for the whole process and is never destroyed: the order in which the
@@ -101,11 +103,70 @@ std::string Lifecycle::Describe(const Component& component) {
 }
 
 bool Lifecycle::IsLive(const Component& component) {
-    return component._gameObject != nullptr && component._gameObject->IsLive() && !component.DestroyRequested();
+    return component._gameObject != nullptr && component._gameObject->IsLive() && !component.IsDestroyed();
 }
 
 bool Lifecycle::IsRunning(const Component& component) {
     return component._enableHookCalled && !component.IsDestroyed();
+}
+
+void Lifecycle::Reschedule(Component& component) {
+    const bool hasWork = !component._started || component._hasUpdate || component._hasLateUpdate;
+    const bool scheduled = !component._isTransform && IsRunning(component) && hasWork;
+    if (scheduled != component._scheduled) {
+        component._scheduled = scheduled;
+        AddScheduled(component._gameObject, scheduled ? 1 : -1);
+    }
+}
+
+// A root's count is on the root alone, so a root that comes or goes only changes the schedule.
+void Lifecycle::AddScheduled(GameObject* from, int count) {
+    if (count == 0) {
+        return;
+    }
+    for (GameObject* object = from; object != nullptr; object = object->_parent) {
+        object->_scheduledInSubtree += count;
+    }
+    GetState().scheduleChanged = true;
+}
+
+void Lifecycle::Detaching(GameObject& root) { AddScheduled(root._parent, -root._scheduledInSubtree); }
+
+void Lifecycle::Attached(GameObject& root) { AddScheduled(root._parent, root._scheduledInSubtree); }
+
+void Lifecycle::Reordered(GameObject& root) {
+    if (root._scheduledInSubtree > 0) {
+        GetState().scheduleChanged = true;
+    }
+}
+
+const std::vector<Component*>& Lifecycle::Schedule() {
+    State& state = GetState();
+    if (state.scheduleChanged) {
+        state.scheduleChanged = false;
+        state.schedule.clear();
+        for (Scene* scene : {&SceneManager::ActiveScene(), &SceneManager::PersistentScene()}) {
+            for (const auto& root : scene->_roots) {
+                if (root->_scheduledInSubtree > 0) {
+                    GatherScheduled(*root, state.schedule);
+                }
+            }
+        }
+    }
+    return state.schedule;
+}
+
+void Lifecycle::GatherScheduled(GameObject& root, std::vector<Component*>& schedule) {
+    for (const auto& component : root._components) {
+        if (component->_scheduled) {
+            schedule.push_back(component.get());
+        }
+    }
+    for (const auto& child : root._children) {
+        if (child->_scheduledInSubtree > 0) {
+            GatherScheduled(*child, schedule);
+        }
+    }
 }
 
 void Lifecycle::Sync(Component& component) {
@@ -128,6 +189,7 @@ void Lifecycle::Sync(Component& component) {
     if (!IsLive(component) && !component._routines.empty()) {
         RoutineScheduler::StopAll(component);
     }
+    Reschedule(component);
 }
 
 void Lifecycle::SyncSubtree(GameObject& root) {
@@ -170,12 +232,34 @@ void Lifecycle::Discard(std::unique_ptr<Object> object) {
     }
 }
 
+void Lifecycle::MarkDestroyed(GameObject& root) {
+    root._destroyed = true;
+    for (const auto& component : root._components) {
+        if (!component->_destroyed) {
+            component->_destroyed = true;
+            Reschedule(*component);
+        }
+    }
+    for (const auto& child : root._children) {
+        if (!child->_destroyed) {
+            MarkDestroyed(*child);
+        }
+    }
+}
+
 void Lifecycle::RequestDestroy(Object& object) {
     if (object._destroyRequested || object._tornDown) {
         return;
     }
     CheckDestroyable(object);
     object._destroyRequested = true;
+    if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
+        MarkDestroyed(*gameObject);
+    } else {
+        auto& component = dynamic_cast<Component&>(object);
+        component._destroyed = true;
+        Reschedule(component);
+    }
     GetState().pendingDestroys.push_back(object.Lifetime());
 }
 
@@ -187,11 +271,13 @@ void Lifecycle::DestroyNow(Object& object) {
     object._destroyRequested = true;
     WalkGuard guard;
     if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
+        MarkDestroyed(*gameObject);
         TearDown(*gameObject);
         Discard(gameObject->ReleaseFromOwner());
         return;
     }
     auto& component = dynamic_cast<Component&>(object);
+    component._destroyed = true;
     TearDown(component);
     auto& siblings = component._gameObject->_components;
     for (auto it = siblings.begin(); it != siblings.end(); ++it) {
@@ -254,18 +340,25 @@ void Lifecycle::CallStart(Component& component) {
     if (IsRunning(component) && !component._started) {
         component._started = true;
         Invoke(component, "Start", [&] { component.Start(); });
+        Reschedule(component);
     }
 }
 
 void Lifecycle::CallUpdate(Component& component) {
-    if (component._started && IsRunning(component)) {
+    if (component._started && component._hasUpdate && IsRunning(component)) {
         Invoke(component, "Update", [&] { component.Update(); });
+        if (!component._hasUpdate) {
+            Reschedule(component);
+        }
     }
 }
 
 void Lifecycle::CallLateUpdate(Component& component) {
-    if (component._started && IsRunning(component)) {
+    if (component._started && component._hasLateUpdate && IsRunning(component)) {
         Invoke(component, "LateUpdate", [&] { component.LateUpdate(); });
+        if (!component._hasLateUpdate) {
+            Reschedule(component);
+        }
     }
 }
 

@@ -16,6 +16,12 @@ class Object;
 // Lists are never shrunk while they are walked: a walk takes a WalkGuard, and while any guard
 // lives, objects destroyed at once are detached and their hooks run, but their memory is parked
 // and freed (with the frames of stopped routines) when the last guard goes.
+//
+// The schedule: the components the frame visits, those running (enabled, live, not destroyed)
+// that still have to Start or have an Update or LateUpdate of their own, in depth-first order.
+// Each change of a component's state or of the tree keeps a count of scheduled components per
+// subtree; the schedule is gathered again, from the subtrees that have some, only in a frame after
+// such a change. Idle, inactive and destroyed objects are never visited.
 class Lifecycle {
 public:
     class WalkGuard {
@@ -32,6 +38,14 @@ public:
     // Recomputes active-in-hierarchy below root, then syncs every component depth-first.
     static void SyncSubtree(GameObject& root);
     static bool IsLive(const Component& component);
+    // The components the frame visits, gathered again if anything changed since the last call.
+    // Called once a frame, before its passes; the passes walk it while it stays as it is.
+    static const std::vector<Component*>& Schedule();
+    // The tree tells the schedule that a subtree is about to leave its parent or its scene's root
+    // list, was put under a parent, or moved among its siblings.
+    static void Detaching(GameObject& root);
+    static void Attached(GameObject& root);
+    static void Reordered(GameObject& root);
     // OnEnable has run and the component is not destroyed: Start, Update and LateUpdate may run.
     static bool IsRunning(const Component& component);
 
@@ -55,6 +69,11 @@ public:
     static void CallApplicationQuit(Component& component);
 
 private:
+    // Brings the component's place in the schedule in line with its state.
+    static void Reschedule(Component& component);
+    static void AddScheduled(GameObject* from, int count);
+    static void MarkDestroyed(GameObject& root);
+    static void GatherScheduled(GameObject& root, std::vector<Component*>& schedule);
     static void TearDown(GameObject& root);
     static void TearDown(Component& component);
     static void CollectComponents(GameObject& root, bool activeOnly, std::vector<Component*>& components);

@@ -22,8 +22,8 @@ public:
 
     // True from the moment Destroy or DestroyImmediate is called on this object or on what it
     // belongs to (a component's game object, an object's ancestors), also before the end of the
-    // frame frees it.
-    virtual bool IsDestroyed() const = 0;
+    // frame frees it. The destroy marks the whole subtree, so this reads one flag.
+    bool IsDestroyed() const { return _destroyed; }
 
     std::shared_ptr<const ObjectLifetime> Lifetime() const;
 
@@ -47,6 +47,7 @@ private:
     friend class Lifecycle;
 
     bool _destroyRequested = false;
+    bool _destroyed = false;
     bool _tornDown = false;
     mutable std::shared_ptr<ObjectLifetime> _lifetime;
 };

@@ -1,5 +1,6 @@
 #include "game/actors/Passenger.h"
 
+#include "game/actors/PassengerQueue.h"
 #include "game/controller/Controller.h"
 #include "game/controller/GameRandom.h"
 
@@ -9,7 +10,6 @@
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -29,6 +29,12 @@ constexpr float QUEUE_SPACING = 0.1f;
 constexpr float AT_HEAD_TOLERANCE = 1e-4f;
 
 }  // namespace
+
+Passenger::~Passenger() {
+    if (_queuePlace.queue != nullptr) {
+        _queuePlace.queue->Leave(*this);
+    }
+}
 
 void Passenger::Start() {
     main = Controller::OfMainCamera();
@@ -93,6 +99,7 @@ Passenger* Passenger::CreateInHall(Controller& main, bool vip) {
     engine::Transform* placed = created->GetTransform();
     placed->SetPosition(views.terminalSpawnPoint->Position() + engine::Vector3{GameRandom::Range(-1.0f, 1.0f), 0.0f, 0.0f});
     auto* figure = created->GetComponent<Passenger>();
+    ++main.figuresOffBus;
     figure->vip = figure->vip || vip;
     if (auto* look = created->GetComponent<engine::SpriteRenderer>()) {
         look->SetSortingOrder(1);
@@ -106,18 +113,13 @@ Passenger* Passenger::CreateInHall(Controller& main, bool vip) {
 }
 
 void Passenger::EnterTerminal() {
+    --main->figuresOffBus;
     CreateInHall(*main, vip);
     main->AddPassCount(1);
     if (main->prefabs.leftMoneyText != nullptr && main->views.passCountCanvas != nullptr) {
         engine::Object::Instantiate(*main->prefabs.leftMoneyText, main->views.passCountCanvas);
     }
     engine::Object::Destroy(GetGameObject());
-}
-
-int Passenger::IndexInQueue() const {
-    const auto& queue = main->lines[line];
-    const auto found = std::find(queue.begin(), queue.end(), this);
-    return found != queue.end() ? static_cast<int>(found - queue.begin()) : -1;
 }
 
 void Passenger::Terminal(const engine::Vector3& at) {
@@ -134,13 +136,13 @@ void Passenger::Terminal(const engine::Vector3& at) {
         }
         line = shortest;
         pos = static_cast<int>(main->lines[line].size());
-        main->lines[line].push_back(this);
+        main->lines[line].Join(*this);
         isLookingForLine = false;
         return;
     }
 
     const int queued = static_cast<int>(main->lines[line].size());
-    const int index = IndexInQueue();
+    const int index = PlaceInQueue();
     if (queued < Controller::QUEUE_PLACES || index <= LAST_PLACE) {
         ky = 0.0f;
     }
@@ -175,10 +177,8 @@ void Passenger::Board(const engine::Vector3& at, const engine::Vector3& head) {
         return;
     }
     main->passLoad[line] = true;
-    auto& queue = main->lines[line];
-    if (!queue.empty()) {
-        queue.erase(queue.begin());
-    }
+    main->lines[line].Leave(*this);
+    --main->figuresOffBus;
     main->AddPassCount(-1);
     if (main->prefabs.starParticle != nullptr && main->views.content != nullptr) {
         engine::GameObject* star = engine::Object::Instantiate(*main->prefabs.starParticle, main->views.content);

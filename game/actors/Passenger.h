@@ -14,6 +14,7 @@ class SpriteRenderer;
 namespace game {
 
 class Controller;
+class PassengerQueue;
 
 // One passenger figure: it rides a bus, walks from the kerb into the terminal, reappears in the
 // hall, picks the shortest queue, waits its turn and boards the plane at the gate.
@@ -26,6 +27,10 @@ public:
     // at the terminal's spawn point, shifted sideways at random, and looks for a queue. Null when the scene lacks the
     // passenger template, the spawn point or the scrolling content.
     static Passenger* CreateInHall(Controller& main, bool vip);
+
+    Passenger() = default;
+    Passenger(const Passenger&) = default;
+    ~Passenger() override;
 
     std::vector<engine::Sprite> passSprite;
     std::optional<engine::Sprite> vipSp;
@@ -46,6 +51,9 @@ public:
     float k = 0.0f;
     float ky = 0.0f;
 
+    // The figure's index in its line's queue, -1 while it stands in none.
+    int PlaceInQueue() const { return _queuePlace.place; }
+
 protected:
     void Start() override;
     void Update() override;
@@ -56,9 +64,20 @@ private:
     void Terminal(const engine::Vector3& at);
     void EnterTerminal();
     void Board(const engine::Vector3& at, const engine::Vector3& head);
-    int IndexInQueue() const;
+
+    friend class PassengerQueue;
+    // Kept by the queue the figure stands in. A copy of a figure stands in no queue.
+    struct QueuePlace {
+        PassengerQueue* queue = nullptr;
+        int place = -1;
+
+        QueuePlace() = default;
+        QueuePlace(const QueuePlace&) {}
+        QueuePlace& operator=(const QueuePlace&) = default;
+    };
 
     engine::SpriteRenderer* _look = nullptr;
+    QueuePlace _queuePlace;
 };
 
 }  // namespace game

@@ -69,10 +69,12 @@ void Controller::ParkBus(int bus) {
 
 void Controller::UnloadBus(int bus) {
     engine::Transform* transform = views.buses[bus];
-    if (busCount[bus] > 0) {
+    // While the hall is full the bus waits at its stop with its figures aboard.
+    if (busCount[bus] > 0 && figuresOffBus < HallCapacity()) {
         --busCount[bus];
         if (busCount[bus] < static_cast<int>(groups[bus].size())) {
             if (Passenger* figure = groups[bus][busCount[bus]]) {
+                ++figuresOffBus;
                 const engine::Vector3 at = transform->Position();
                 figure->GetGameObject()->SetParent(nullptr);
                 figure->GetTransform()->SetPosition(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/actors/PassengerQueue.h"
 #include "game/controller/ControllerScene.h"
 #include "game/controller/LineView.h"
 #include "game/controller/StoredValues.h"
@@ -47,6 +48,14 @@ public:
     // The plane speed factor from remote configuration is held to this range.
     static constexpr float MIN_PLANE_SPEED_MULT = 0.1f;
     static constexpr float MAX_PLANE_SPEED_MULT = 10.0f;
+    // The hall holds LINE_PLACES figures for every open line, the places in line that queue and
+    // counter show, and standing room for a full convoy, three buses of MAX_BUS_SEATS: 103 figures
+    // with one line open, 220 with ten. A bus that arrives while the hall is full waits at its stop,
+    // still loaded, and lets its figures off one a frame as others board. Lines that keep up empty
+    // the hall down to their places in line between two convoys, so a player whose lines keep up
+    // never sees a bus wait. The figures alive never pass HallCapacity() and the seats of the buses.
+    static constexpr int LINE_PLACES = QUEUE_PLACES + 1;
+    static constexpr int HALL_STANDING_ROOM = BUS_TOTAL * MAX_BUS_SEATS;
 
     // The controller of the running scene, or null.
     static Controller* Instance();
@@ -93,6 +102,8 @@ public:
     int busTotal = BUS_TOTAL;
     // The figures aboard each bus. Figures and planes leave these lists before they go away.
     std::array<std::vector<Passenger*>, BUS_TOTAL> groups;
+    // Figures let off a bus that have not boarded: at the kerb, on their way in or in the hall.
+    int figuresOffBus = 0;
     int gameSpeed = 1;
 
     // Lines, one entry per line view. The scene fills the names and its values of every line;
@@ -108,7 +119,7 @@ public:
     std::vector<MoneyAmount> lineUpgradeCost;
     std::vector<float> linePlaneTimer;
     // The figures queued at each line's gate, head first.
-    std::vector<std::vector<Passenger*>> lines;
+    std::vector<PassengerQueue> lines;
     std::vector<std::vector<Plane*>> linesPlanes;
     std::vector<bool> passLoad;
     std::vector<bool> planeLoad;
@@ -135,6 +146,7 @@ public:
     const engine::Matrix4& ContentToWorld() const { return _contentToWorld; }
     const engine::Matrix4& WorldToContent() const { return _worldToContent; }
     bool IsOpen(int line) const { return line >= 0 && line < linesUnlocked; }
+    int HallCapacity() const { return LINE_PLACES * linesUnlocked + HALL_STANDING_ROOM; }
 
     // Money (Money.cpp).
     // Earns count x moneyBoost at spot when count >= 1 (and count experience points), pays -count

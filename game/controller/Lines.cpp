@@ -56,7 +56,7 @@ void Controller::BuildLineViews() {
     lineUpgradeCost.assign(count, MoneyAmount{});
     linePlaneTimer.assign(count, 0.0f);
     lineSpeedBoosted.assign(count, false);
-    lines.assign(count, {});
+    lines = std::vector<PassengerQueue>(count);
     linesPlanes.assign(count, {});
     passLoad.assign(count, false);
     planeLoad.assign(count, false);

@@ -113,12 +113,14 @@ TEST_F(SimulationTest, NewFigureTakesTheShortestQueueLowestLineOnATie) {
     }
     for (const auto& entry : cases) {
         for (int line = 0; line < 3; ++line) {
-            airport.lines[line].clear();
+            while (!airport.lines[line].empty()) {
+                airport.lines[line].Leave(*airport.lines[line].front());
+            }
             for (int i = 0; i < entry.queued[line]; ++i) {
                 Passenger& waiting = HallFigure(airport);
                 waiting.isLookingForLine = false;
                 waiting.line = line;
-                airport.lines[line].push_back(&waiting);
+                airport.lines[line].Join(waiting);
             }
         }
         Passenger& arriving = HallFigure(airport);
