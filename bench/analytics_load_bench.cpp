@@ -1,7 +1,7 @@
 // The airport's frame on the main thread with the SDK logged in to the in-process devworld:
 // idle, and while a backlog of thousands of analytics events is delivered to a platform server
 // that fails every fourth call; and the cost of reporting one event with the platform client's
-// request queue nearly empty and with that backlog in it. The platform client runs on the real
+// request queue nearly empty and with a backlog of 10,000 events in it. The platform client runs on the real
 // clock, as in the game: batches go out one at a time, with a second of back-off after each
 // failure, so the backlog lasts through the measurement. Passengers pile up in an airport nobody
 // plays, so each frame measurement runs a fixed number of frames of a freshly loaded airport with
@@ -180,14 +180,23 @@ void BM_AirportFrame(benchmark::State& state) {
     state.counters["backlog_after"] = static_cast<double>(game.Backlog());
 }
 
-// One custom event through the public API, with the argument's backlog ahead of it.
+// One custom event through the public API, with the argument's backlog ahead of it: the mean,
+// and the median and 99th percentile of the single calls (goal: p99 at most 2 us, whatever the
+// backlog).
 void BM_ReportEvent(benchmark::State& state) {
     World& game = TheWorld();
     game.TopUpBacklog(state.range(0));
     state.counters["backlog_before"] = static_cast<double>(game.Backlog());
+    std::vector<double> calls;
+    calls.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
         game.ReportProbe();
+        calls.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count());
     }
+    std::sort(calls.begin(), calls.end());
+    state.counters["p50_us"] = calls[calls.size() / 2];
+    state.counters["p99_us"] = calls[calls.size() * 99 / 100];
 }
 
 // Idle first: the backlog only drains in minutes.
@@ -197,14 +206,14 @@ BENCHMARK(BM_AirportFrame)
     ->Repetitions(REPETITIONS)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
-BENCHMARK(BM_ReportEvent)->Arg(0)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ReportEvent)->Arg(0)->Iterations(2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_AirportFrame)
     ->Arg(5000)
     ->Iterations(MEASURED_FRAMES)
     ->Repetitions(REPETITIONS)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
-BENCHMARK(BM_ReportEvent)->Arg(5000)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ReportEvent)->Arg(10000)->Iterations(2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

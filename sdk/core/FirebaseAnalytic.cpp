@@ -8,6 +8,7 @@
 #include "platform/client/DreltPlatformClient.h"
 #include "sdk/core/AnalyticsClock.h"
 #include "sdk/core/EventKeys.h"
+#include "sdk/core/TKAnalyticsWorker.h"
 #include "sdk/core/TKLogger.h"
 #include "sdk/core/TarvixAnalyticsController.h"
 #include "sdk/core/TarvixVersion.h"
@@ -64,23 +65,30 @@ void FirebaseAnalytic::SendEvent(const std::string& eventName, std::vector<servi
 
 void FirebaseAnalytic::SendStoredEvents() {
     SinkState& state = State();
-    for (const EventArgs& event : state.analyticsEvents) {
-        services::FirebaseAnalytics::LogEvent(event.EventId, event.Parameters);
-        TKLogger::Log(kTag, [&] { return "Sending An Event With Id:" + event.EventId; });
+    if (state.analyticsEvents.empty()) {
+        return;
     }
-    state.analyticsEvents.clear();
+    TKAnalyticsWorker::Post([events = std::exchange(state.analyticsEvents, {})] {
+        for (const EventArgs& event : events) {
+            services::FirebaseAnalytics::LogEvent(event.EventId, event.Parameters);
+            TKLogger::Log(kTag, [&] { return "Sending An Event With Id:" + event.EventId; });
+        }
+    });
 }
 
 bool FirebaseAnalytic::IsInitialized() const { return State().isInitialized; }
 
 void FirebaseAnalytic::Init() {
     const auto loginResponse = Drelt::Platform::DreltPlatformClient::LoginResponse();
-    services::FirebaseAnalytics::SetUserId(loginResponse ? loginResponse->tkUserID : std::string());
-    services::FirebaseAnalytics::SetUserProperty("tarvix_version", std::string(TarvixVersion::TARVIX_VERSION));
-    services::FirebaseAnalytics::SetUserProperty("tarvix_app_version", engine::Application::Version());
+    TKAnalyticsWorker::Post([userId = loginResponse ? loginResponse->tkUserID : std::string(),
+                             appVersion = engine::Application::Version()] {
+        services::FirebaseAnalytics::SetUserId(userId);
+        services::FirebaseAnalytics::SetUserProperty("tarvix_version", std::string(TarvixVersion::TARVIX_VERSION));
+        services::FirebaseAnalytics::SetUserProperty("tarvix_app_version", appVersion);
+    });
     State().isInitialized = true;
     SendStoredEvents();
-    TKLogger::Log(kTag, "Initialized");
+    TKAnalyticsWorker::Post([] { TKLogger::Log(kTag, "Initialized"); });
 }
 
 void FirebaseAnalytic::Dispose() { State().isInitialized = false; }
