@@ -66,11 +66,14 @@ struct WorkerState {
             std::deque<TKAnalyticsWorker::Job> run;
             run.swap(jobs);
             const std::uint64_t reached = posted;
-            const std::vector<TKAnalyticsWorker::Job> actions = batchEnd;
             lock.unlock();
             for (const auto& job : run) {
                 RunGuarded(job);
             }
+            // Read after the jobs, which may have added one.
+            lock.lock();
+            const std::vector<TKAnalyticsWorker::Job> actions = batchEnd;
+            lock.unlock();
             for (const auto& action : actions) {
                 RunGuarded(action);
             }
