@@ -1,8 +1,8 @@
 // The airport's frame on the main thread with the SDK logged in to the in-process devworld:
 // idle, and while a backlog of thousands of analytics events is delivered to a platform server
 // that fails every fourth call; and the cost of reporting one event with the platform client's
-// request queue nearly empty and with a backlog of 10,000 events in it. The platform client runs on the real
-// clock, as in the game: batches go out one at a time, with a second of back-off after each
+// request queue nearly empty and with a backlog of 10,000 events in it. The platform client runs
+// on the real clock, as in the game: batches go out one at a time, with a second of back-off after each
 // failure, so the backlog lasts through the measurement. Passengers pile up in an airport nobody
 // plays, so each frame measurement runs a fixed number of frames of a freshly loaded airport with
 // the same seed, repeated; prints the ratio of the two median frame times.

@@ -17,6 +17,12 @@ namespace {
 // The address of the NFT collection's token contract.
 constexpr const char* kNftTokenAddressSetting = "tarvix.nft_token_address";
 
+// Read once: a settings lookup looks at the settings files, too slow for every event of a frame.
+const std::string& NftTokenAddress() {
+    static const std::string address = engine::Settings::GetString(kNftTokenAddressSetting);
+    return address;
+}
+
 }  // namespace
 
 std::string AnalyticExtensions::NewGuidText() {
@@ -55,7 +61,7 @@ void AnalyticExtensions::AddPredefinedEvents(EventParameters& parameters) {
     Extensions::TryAdd(parameters, std::string(EventKeys::KEY_NFT_REWARDABLE),
                        std::string(selected.Rewardable ? "True" : "False"));
     Extensions::TryAdd(parameters, std::string(EventKeys::KEY_NFT_TOKEN_ADDRESS),
-                       engine::Settings::GetString(kNftTokenAddressSetting));
+                       NftTokenAddress());
     Extensions::TryAdd(parameters, std::string(EventKeys::KEY_TOTAL_PLAY_TIME),
                        std::to_string(playData.TotalPlaytime()));
     Extensions::TryAdd(parameters, std::string(EventKeys::KEY_LEVEL_PLAY_TIME),

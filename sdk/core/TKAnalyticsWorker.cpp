@@ -1,5 +1,6 @@
 #include "sdk/core/TKAnalyticsWorker.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -18,6 +19,9 @@ namespace Tarvix {
 
 namespace {
 
+// How long the worker keeps looking for more jobs after a run before it sleeps until woken.
+constexpr std::chrono::milliseconds kLinger{20};
+
 struct WorkerState {
     std::mutex mutex;
     std::condition_variable_any changed;
@@ -25,7 +29,7 @@ struct WorkerState {
     std::vector<TKAnalyticsWorker::Job> batchEnd;
     std::uint64_t posted = 0;
     std::uint64_t done = 0;
-    // The worker waits for jobs; only then does a post need to wake it.
+    // The worker sleeps until woken; only then does a post wake it.
     bool idle = false;
     // Declared last: stopped and joined first, while everything it uses still exists.
     std::jthread thread;
@@ -57,9 +61,13 @@ struct WorkerState {
     void Run(std::stop_token stop) {
         std::unique_lock lock(mutex);
         for (;;) {
-            idle = true;
-            changed.wait(lock, stop, [this] { return !jobs.empty(); });
-            idle = false;
+            // Jobs that come while the worker lingers wait for its next look, so a post costs the
+            // frame no wake-up; only a worker asleep for good is woken.
+            if (!changed.wait_for(lock, stop, kLinger, [this] { return !jobs.empty(); }) && !stop.stop_requested()) {
+                idle = true;
+                changed.wait(lock, stop, [this] { return !jobs.empty(); });
+                idle = false;
+            }
             if (jobs.empty()) {
                 return;
             }
@@ -115,6 +123,7 @@ void TKAnalyticsWorker::Flush() {
     WorkerState& state = State();
     std::unique_lock lock(state.mutex);
     const std::uint64_t target = state.posted;
+    state.changed.notify_all();
     state.changed.wait(lock, [&] { return state.done >= target; });
 }
 
