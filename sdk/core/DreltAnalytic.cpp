@@ -144,6 +144,16 @@ void SendStoredEvents(SinkState& state, std::optional<std::int64_t> sessionId) {
     }
 }
 
+// An event as the main thread saw it when it was made.
+struct MadeEvent {
+    std::string name;
+    EventParameters parameters;
+    AnalyticExtensions::PredefinedValues predefined;
+    std::int64_t timestamp;
+    bool isOffline;
+    std::optional<std::int64_t> sessionId;
+};
+
 std::optional<std::int64_t> CurrentSessionId() {
     const SessionData* session = TarvixAnalyticsController::CurrentSession();
     return session ? std::optional(session->Id()) : std::nullopt;
@@ -223,16 +233,19 @@ const TrackAnalyticsEventsRequestHandler* AsTrackHandler(const DreltAnalytic::Ha
 }  // namespace
 
 void DreltAnalytic::SendEvent(const std::string& eventName, EventParameters& parameters) {
-    AnalyticExtensions::AddPredefinedEvents(parameters);
-
-    AnalyticsEvent analyticsEvent;
-    analyticsEvent.__set_name(eventName);
-    analyticsEvent.__set_data(parameters);
-    analyticsEvent.__set_timestamp(AnalyticsClock::ServerTimeMilliseconds());
-    analyticsEvent.__set_replay_id(AnalyticExtensions::NewGuidText());
-    analyticsEvent.__set_isOffline(!engine::Application::IsInternetReachable());
-    TKAnalyticsWorker::Post([analyticsEvent = std::move(analyticsEvent), sessionId = CurrentSessionId()]() mutable {
-        Record(State(), std::move(analyticsEvent), sessionId);
+    // Only what must be read now stays on the frame; the record is made on the worker.
+    TKAnalyticsWorker::Post([made = MadeEvent{eventName, std::move(parameters), AnalyticExtensions::ReadPredefinedValues(),
+                                              AnalyticsClock::ServerTimeMilliseconds(),
+                                              !engine::Application::IsInternetReachable(), CurrentSessionId()}]() mutable {
+        AnalyticExtensions::AddPredefinedEvents(made.parameters, made.predefined);
+        AnalyticsEvent analyticsEvent;
+        analyticsEvent.__set_name(made.name);
+        analyticsEvent.data = std::move(made.parameters);
+        analyticsEvent.__isset.data = true;
+        analyticsEvent.__set_timestamp(made.timestamp);
+        analyticsEvent.__set_replay_id(AnalyticExtensions::NewGuidText());
+        analyticsEvent.__set_isOffline(made.isOffline);
+        Record(State(), std::move(analyticsEvent), made.sessionId);
     });
 }
 

@@ -9,8 +9,8 @@
 namespace Tarvix {
 
 // The analytics sink for the Drelt platform. Each event gets the predefined parameters, the
-// server time, a fresh replay id and the device's offline state on the main thread; the rest runs
-// on the analytics worker, in order: the event waits in a queue until the sink is initialised and
+// server time, a fresh replay id and the device's offline state, all read on the main thread when
+// it is made; the rest runs on the analytics worker, in order: the event waits in a queue until the sink is initialised and
 // the platform client's transport is open; then every event hands the whole queue to the platform
 // client, stamped with the session's id. The platform client retries a failed batch itself; only a
 // batch it drops as invalid puts its events back in the queue, so an event is queued or in flight,
@@ -30,7 +30,8 @@ public:
 
     static constexpr std::chrono::milliseconds EndWaitLimit{2000};
 
-    // Main thread. `parameters` receives the predefined parameters.
+    // Main thread. The event takes `parameters` over; the predefined parameters, read now, are added
+    // to them on the worker.
     static void SendEvent(const std::string& eventName, EventParameters& parameters);
 
     bool IsInitialized() const override;

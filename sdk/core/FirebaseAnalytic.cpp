@@ -1,8 +1,8 @@
 #include "sdk/core/FirebaseAnalytic.h"
 
-#include <deque>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/platform/Application.h"
 #include "platform/client/DreltPlatformClient.h"
@@ -21,7 +21,7 @@ namespace {
 constexpr std::string_view kTag = "FirebaseAnalytic";
 
 struct SinkState {
-    std::deque<FirebaseAnalytic::EventArgs> analyticsEvents;
+    std::vector<FirebaseAnalytic::EventArgs> analyticsEvents;
     bool isInitialized = false;
 };
 

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <stop_token>
@@ -25,7 +24,9 @@ constexpr std::chrono::milliseconds kLinger{20};
 struct WorkerState {
     std::mutex mutex;
     std::condition_variable_any changed;
-    std::deque<TKAnalyticsWorker::Job> jobs;
+    std::vector<TKAnalyticsWorker::Job> jobs;
+    // The run being worked through, swapped with `jobs`, so both keep their room.
+    std::vector<TKAnalyticsWorker::Job> run;
     std::vector<TKAnalyticsWorker::Job> batchEnd;
     std::uint64_t posted = 0;
     std::uint64_t done = 0;
@@ -71,13 +72,13 @@ struct WorkerState {
             if (jobs.empty()) {
                 return;
             }
-            std::deque<TKAnalyticsWorker::Job> run;
             run.swap(jobs);
             const std::uint64_t reached = posted;
             lock.unlock();
             for (const auto& job : run) {
                 RunGuarded(job);
             }
+            run.clear();
             // Read after the jobs, which may have added one.
             lock.lock();
             const std::vector<TKAnalyticsWorker::Job> actions = batchEnd;
