@@ -47,6 +47,8 @@ CountingPlatformServer::~CountingPlatformServer() { Stop(); }
 void CountingPlatformServer::Start() {
     auto http = std::make_unique<httplib::Server>();
     http->set_tcp_nodelay(true);
+    // A connection per call, so a stop does not wait for a kept connection to time out.
+    http->set_keep_alive_max_count(1);
     http->Post("/rpc", [this](const httplib::Request& request, httplib::Response& response) {
         std::optional<Misbehaviour> misbehaviour;
         {
