@@ -206,14 +206,14 @@ BENCHMARK(BM_AirportFrame)
     ->Repetitions(REPETITIONS)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
-BENCHMARK(BM_ReportEvent)->Arg(0)->Iterations(20000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ReportEvent)->Arg(0)->Iterations(5000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_AirportFrame)
     ->Arg(5000)
     ->Iterations(MEASURED_FRAMES)
     ->Repetitions(REPETITIONS)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
-BENCHMARK(BM_ReportEvent)->Arg(10000)->Iterations(20000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ReportEvent)->Arg(10000)->Iterations(5000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
