@@ -65,15 +65,14 @@ void FirebaseAnalytic::SendEvent(const std::string& eventName, std::vector<servi
 
 void FirebaseAnalytic::SendStoredEvents() {
     SinkState& state = State();
-    if (state.analyticsEvents.empty()) {
-        return;
-    }
-    TKAnalyticsWorker::Post([events = std::exchange(state.analyticsEvents, {})] {
-        for (const EventArgs& event : events) {
+    for (EventArgs& event : state.analyticsEvents) {
+        TKAnalyticsWorker::Post([event = std::move(event)] {
             services::FirebaseAnalytics::LogEvent(event.EventId, event.Parameters);
             TKLogger::Log(kTag, [&] { return "Sending An Event With Id:" + event.EventId; });
-        }
-    });
+        });
+    }
+    // The queue keeps its room for the next event.
+    state.analyticsEvents.clear();
 }
 
 bool FirebaseAnalytic::IsInitialized() const { return State().isInitialized; }
