@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -189,11 +190,17 @@ void BM_ReportEvent(benchmark::State& state) {
     state.counters["backlog_before"] = static_cast<double>(game.Backlog());
     std::vector<double> calls;
     calls.reserve(static_cast<std::size_t>(state.max_iterations));
+    rusage before{};
+    getrusage(RUSAGE_THREAD, &before);
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
         game.ReportProbe();
         calls.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count());
     }
+    rusage after{};
+    getrusage(RUSAGE_THREAD, &after);
+    // Page faults of the main thread while reporting: fresh heap the calls touched first.
+    state.counters["page_faults"] = static_cast<double>(after.ru_minflt - before.ru_minflt);
     std::sort(calls.begin(), calls.end());
     state.counters["p50_us"] = calls[calls.size() / 2];
     state.counters["p99_us"] = calls[calls.size() * 99 / 100];
