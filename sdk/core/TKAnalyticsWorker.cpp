@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Settings.h"
 #include "platform/client/DreltPlatformClient.h"
 #include "services/firebase/FirebaseAnalytics.h"
 
@@ -40,6 +41,7 @@ struct WorkerState {
         const engine::LogCapture touchLog;
         Drelt::Platform::DreltPlatformClient::Initialized();
         services::FirebaseAnalytics::RecordFile();
+        engine::Settings::Has("tarvix.analytics_outbox_max_events");
         thread = std::jthread([this](std::stop_token stop) { Run(stop); });
     }
 
