@@ -1,8 +1,8 @@
 // The airport's frame on the main thread with the SDK logged in to the in-process devworld:
 // idle, and while a backlog of thousands of analytics events is delivered to a platform server
 // that fails every fourth call; and the cost of reporting one event with the platform client's
-// request queue nearly empty and with that backlog in it. The platform client runs on the real
-// clock, as in the game: batches go out one at a time, with a second of back-off after each
+// request queue nearly empty and with a backlog of 10,000 events in it. The platform client runs
+// on the real clock, as in the game: batches go out one at a time, with a second of back-off after each
 // failure, so the backlog lasts through the measurement. Passengers pile up in an airport nobody
 // plays, so each frame measurement runs a fixed number of frames of a freshly loaded airport with
 // the same seed, repeated; prints the ratio of the two median frame times.
@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -180,14 +181,29 @@ void BM_AirportFrame(benchmark::State& state) {
     state.counters["backlog_after"] = static_cast<double>(game.Backlog());
 }
 
-// One custom event through the public API, with the argument's backlog ahead of it.
+// One custom event through the public API, with the argument's backlog ahead of it: the mean,
+// and the median and 99th percentile of the single calls (goal: p99 at most 2 us, whatever the
+// backlog).
 void BM_ReportEvent(benchmark::State& state) {
     World& game = TheWorld();
     game.TopUpBacklog(state.range(0));
     state.counters["backlog_before"] = static_cast<double>(game.Backlog());
+    std::vector<double> calls;
+    calls.reserve(static_cast<std::size_t>(state.max_iterations));
+    rusage before{};
+    getrusage(RUSAGE_THREAD, &before);
     for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
         game.ReportProbe();
+        calls.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count());
     }
+    rusage after{};
+    getrusage(RUSAGE_THREAD, &after);
+    // Page faults of the main thread while reporting: fresh heap the calls touched first.
+    state.counters["page_faults"] = static_cast<double>(after.ru_minflt - before.ru_minflt);
+    std::sort(calls.begin(), calls.end());
+    state.counters["p50_us"] = calls[calls.size() / 2];
+    state.counters["p99_us"] = calls[calls.size() * 99 / 100];
 }
 
 // Idle first: the backlog only drains in minutes.
@@ -197,14 +213,14 @@ BENCHMARK(BM_AirportFrame)
     ->Repetitions(REPETITIONS)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
-BENCHMARK(BM_ReportEvent)->Arg(0)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ReportEvent)->Arg(0)->Iterations(5000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_AirportFrame)
     ->Arg(5000)
     ->Iterations(MEASURED_FRAMES)
     ->Repetitions(REPETITIONS)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
-BENCHMARK(BM_ReportEvent)->Arg(5000)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ReportEvent)->Arg(10000)->Iterations(5000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

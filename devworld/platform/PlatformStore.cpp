@@ -2,10 +2,9 @@
 
 #include <sqlite3.h>
 
-#include <thrift/protocol/TBinaryProtocol.h>
-#include <thrift/transport/TBufferTransports.h>
-
 #include <stdexcept>
+
+#include "platform/rpc/RecordBytes.h"
 
 namespace devworld {
 namespace {
@@ -29,23 +28,6 @@ CREATE TABLE IF NOT EXISTS events (
 CREATE UNIQUE INDEX IF NOT EXISTS events_by_replay_id ON events(replay_id)
   WHERE replay_id IS NOT NULL AND replay_id <> '';
 )sql";
-
-// The event as it came off the wire, so set-flags and bytes survive exactly.
-std::string Encode(const AnalyticsEvent& event) {
-    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
-    apache::thrift::protocol::TBinaryProtocol protocol(buffer);
-    event.write(&protocol);
-    return buffer->getBufferAsString();
-}
-
-AnalyticsEvent Decode(const std::string& record) {
-    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>(
-        reinterpret_cast<std::uint8_t*>(const_cast<char*>(record.data())), static_cast<std::uint32_t>(record.size()));
-    apache::thrift::protocol::TBinaryProtocol protocol(buffer);
-    AnalyticsEvent event;
-    event.read(&protocol);
-    return event;
-}
 
 class Statement {
 public:
@@ -183,7 +165,7 @@ std::vector<std::size_t> PlatformStore::AddEvents(const std::string& userId, con
             insert.BindText(1, userId);
             event.__isset.replay_id ? insert.BindText(2, event.replay_id) : insert.BindNull(2);
             event.__isset.name ? insert.BindText(3, event.name) : insert.BindNull(3);
-            insert.BindBlob(4, Encode(event));
+            insert.BindBlob(4, Drelt::Platform::TKClient::ToBytes(event));
             insert.Step();
             if (sqlite3_changes(_db) > 0) {
                 added.push_back(position);
@@ -203,7 +185,7 @@ std::vector<StoredEvent> PlatformStore::Events() const {
     Statement select(_db, "SELECT user_id, record FROM events ORDER BY id");
     std::vector<StoredEvent> stored;
     while (select.Step()) {
-        stored.push_back(StoredEvent{select.Text(0), Decode(select.Blob(1))});
+        stored.push_back(StoredEvent{select.Text(0), Drelt::Platform::TKClient::AnalyticsEventFromBytes(select.Blob(1))});
     }
     return stored;
 }

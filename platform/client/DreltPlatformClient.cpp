@@ -227,13 +227,18 @@ std::vector<DreltPlatformClient::TrackHandlerPointer> DreltPlatformClient::Track
     auto& state = ClientState();
     std::lock_guard lock(state.requestQueue.mutex);
 
+    // Head to tail, as the queue is sent; looking at the two batches that can have room keeps a
+    // hand-over constant in time, however long the queue has grown while the platform is away.
     const std::span<TKClient::AnalyticsEvent> events(analyticsEvents);
     std::size_t next = 0;
-    for (const HandlerPointer& handler : state.requestQueue.handlers) {
-        if (next == events.size()) break;
-        if (auto* batch = dynamic_cast<TrackAnalyticsEventsRequestHandler*>(handler.get())) {
-            next += batch->TakeEvents(events.subspan(next), batchSize);
-        }
+    auto* head = state.requestQueue.handlers.empty()
+                     ? nullptr
+                     : dynamic_cast<TrackAnalyticsEventsRequestHandler*>(state.requestQueue.handlers.front().get());
+    if (head != nullptr) {
+        next += head->TakeEvents(events, batchSize);
+    }
+    if (const auto last = state.lastAnalyticsBatch.lock(); last != nullptr && last.get() != head) {
+        next += last->TakeEvents(events.subspan(next), batchSize);
     }
 
     std::vector<TrackHandlerPointer> created;
@@ -243,6 +248,7 @@ std::vector<DreltPlatformClient::TrackHandlerPointer> DreltPlatformClient::Track
         auto batch = std::make_shared<TrackAnalyticsEventsRequestHandler>(std::vector<TKClient::AnalyticsEvent>(
             std::make_move_iterator(first), std::make_move_iterator(first + static_cast<std::ptrdiff_t>(count))));
         state.requestQueue.handlers.push_back(batch);
+        state.lastAnalyticsBatch = batch;
         created.push_back(std::move(batch));
         next += count;
     }

@@ -50,6 +50,10 @@ struct DreltPlatformClientState {
     std::optional<TKClient::LoginResponse> loginResponse;
 
     HandlerQueue requestQueue;
+    // The analytics batch queued last, guarded by the request queue's lock. Batches are made
+    // full but for the last one of each hand-over, and a hand-over tops up the waiting batches
+    // first, so only the head (sent while events came) and this batch can have room.
+    std::weak_ptr<RequestHandlers::TrackAnalyticsEventsRequestHandler> lastAnalyticsBatch;
     HandlerQueue mainRequestQueue;
 
     // The call lock: guards the service client and whether a call is in progress.

@@ -17,6 +17,12 @@ namespace {
 // The address of the NFT collection's token contract.
 constexpr const char* kNftTokenAddressSetting = "tarvix.nft_token_address";
 
+// Read once: a settings lookup looks at the settings files, too slow for every event of a frame.
+const std::string& NftTokenAddress() {
+    static const std::string address = engine::Settings::GetString(kNftTokenAddressSetting);
+    return address;
+}
+
 }  // namespace
 
 std::string AnalyticExtensions::NewGuidText() {
@@ -43,25 +49,33 @@ std::string AnalyticExtensions::NewGuidText() {
     return text;
 }
 
-void AnalyticExtensions::AddPredefinedEvents(EventParameters& parameters) {
+AnalyticExtensions::PredefinedValues AnalyticExtensions::ReadPredefinedValues() {
     const WalletData& walletData = TarvixController::GetWalletData();
-    const NftData empty;
-    const NftData& selected = walletData.SelectedNftData() ? *walletData.SelectedNftData() : empty;
+    const NftData* selected = walletData.SelectedNftData().get();
     const PlayData& playData = TarvixAnalyticsController::GetPlayData();
+    PredefinedValues values;
+    if (selected != nullptr) {
+        values.ownerAddress = selected->OwnerAddress;
+        values.selectedNftId = selected->NftId;
+        values.nftRewardable = selected->Rewardable;
+    }
+    values.scholarAddress = walletData.WalletAddress;
+    values.totalPlaytime = playData.TotalPlaytime();
+    values.levelPlaytime = playData.LevelPlaytime();
+    values.levelReplayId = TarvixAnalyticsController::GetLevelData().ReplayId();
+    return values;
+}
 
-    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_OWNER_ADDRESS), selected.OwnerAddress);
-    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_SCHOLAR_ADDRESS), walletData.WalletAddress);
-    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_SELECTED_NFT_ID), selected.NftId);
+void AnalyticExtensions::AddPredefinedEvents(EventParameters& parameters, const PredefinedValues& values) {
+    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_OWNER_ADDRESS), values.ownerAddress);
+    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_SCHOLAR_ADDRESS), values.scholarAddress);
+    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_SELECTED_NFT_ID), values.selectedNftId);
     Extensions::TryAdd(parameters, std::string(EventKeys::KEY_NFT_REWARDABLE),
-                       std::string(selected.Rewardable ? "True" : "False"));
-    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_NFT_TOKEN_ADDRESS),
-                       engine::Settings::GetString(kNftTokenAddressSetting));
-    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_TOTAL_PLAY_TIME),
-                       std::to_string(playData.TotalPlaytime()));
-    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_LEVEL_PLAY_TIME),
-                       std::to_string(playData.LevelPlaytime()));
-    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_LEVEL_REPLAY_ID),
-                       TarvixAnalyticsController::GetLevelData().ReplayId());
+                       std::string(values.nftRewardable ? "True" : "False"));
+    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_NFT_TOKEN_ADDRESS), NftTokenAddress());
+    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_TOTAL_PLAY_TIME), std::to_string(values.totalPlaytime));
+    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_LEVEL_PLAY_TIME), std::to_string(values.levelPlaytime));
+    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_LEVEL_REPLAY_ID), values.levelReplayId);
 }
 
 }  // namespace Tarvix

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "sdk/core/AnalyticExtensions.h"
 #include "sdk/core/AnalyticsClock.h"
 #include "sdk/core/EventKeys.h"
+#include "sdk/core/TKAnalyticsOutbox.h"
+#include "sdk/core/TKAnalyticsWorker.h"
 #include "sdk/core/TKLogger.h"
 #include "sdk/core/TarvixAnalyticsController.h"
 
@@ -36,16 +39,34 @@ constexpr std::string_view kTag = "DreltAnalytic";
 // How often the session's end looks at the handed batches again.
 constexpr std::chrono::milliseconds kEndPollInterval{10};
 
+// One of the sink's queued events; a restored one comes from the outbox of an earlier run.
+struct QueuedEvent {
+    AnalyticsEvent event;
+    bool restored = false;
+};
+
+// The sink's state. The queue, the hashes and the outbox are the worker's; the lock also lets the
+// session's end count the handed batches from the main thread.
 struct SinkState {
-    // Guards the queue and its hashes.
     std::mutex queueMutex;
-    std::deque<AnalyticsEvent> analyticsEvents;
+    std::deque<QueuedEvent> analyticsEvents;
     // The hashes of the queued events, so the duplicate check compares records only on a match.
     std::unordered_multiset<std::size_t> queuedHashes;
     // The batches handed to the platform client; the client's queue owns them until it drops them.
     std::vector<std::weak_ptr<TrackAnalyticsEventsRequestHandler>> handedBatches;
+    // Set on the main thread by Init and Dispose.
     std::atomic<bool> isInitialized{false};
+    // The worker's view of it, changed in posting order, so that events made before Init wait.
+    bool sending = false;
     std::once_flag subscribed;
+
+    // Opened by the first job, which restores what an earlier run left unanswered.
+    std::unique_ptr<TKAnalyticsOutbox> outbox;
+    // Since the last outbox write: the events made, and the replay ids the server accepted.
+    std::vector<AnalyticsEvent> made;
+    std::vector<std::string> answered;
+    // The newest server time a job carried, for the outbox's age limit.
+    std::int64_t nowMilliseconds = 0;
 };
 
 SinkState& State() {
@@ -53,41 +74,107 @@ SinkState& State() {
     return *state;
 }
 
-void Enqueue(SinkState& state, AnalyticsEvent analyticsEvent) {
+void Enqueue(SinkState& state, AnalyticsEvent analyticsEvent, bool restored = false) {
     state.queuedHashes.insert(std::hash<AnalyticsEvent>{}(analyticsEvent));
-    state.analyticsEvents.push_back(std::move(analyticsEvent));
+    state.analyticsEvents.push_back(QueuedEvent{std::move(analyticsEvent), restored});
 }
 
 bool IsPending(const SinkState& state, const AnalyticsEvent& analyticsEvent) {
     if (state.queuedHashes.count(std::hash<AnalyticsEvent>{}(analyticsEvent)) == 0) {
         return false;
     }
-    return std::find(state.analyticsEvents.begin(), state.analyticsEvents.end(), analyticsEvent) !=
-           state.analyticsEvents.end();
+    return std::any_of(state.analyticsEvents.begin(), state.analyticsEvents.end(),
+                       [&](const QueuedEvent& queued) { return queued.event == analyticsEvent; });
 }
 
-// Hands the whole queue to the platform client. The caller holds the queue lock.
-void SendStoredEvents(SinkState& state) {
+void WriteOutbox(SinkState& state) {
+    std::lock_guard lock(state.queueMutex);
+    if (state.outbox) {
+        state.outbox->Write(state.made, state.answered, state.nowMilliseconds);
+    }
+    state.made.clear();
+    state.answered.clear();
+}
+
+// On the worker, before the sink's first job: the outbox is opened and what it kept goes to the
+// front of the queue. The caller holds the queue lock.
+void OpenOutbox(SinkState& state, std::int64_t nowMilliseconds) {
+    state.nowMilliseconds = std::max(state.nowMilliseconds, nowMilliseconds);
+    if (state.outbox) {
+        return;
+    }
+    TKAnalyticsWorker::AtBatchEnd([] { WriteOutbox(State()); });
+    state.outbox = std::make_unique<TKAnalyticsOutbox>(
+        engine::Application::DataDirectory() / TKAnalyticsOutbox::FILE_NAME, TKAnalyticsOutbox::Limits::FromSettings());
+    auto restored = state.outbox->Load(state.nowMilliseconds);
+    if (!restored.empty()) {
+        TKLogger::Log(kTag, [&] {
+            return std::to_string(restored.size()) + " unanswered events of an earlier run are queued again";
+        });
+    }
+    for (AnalyticsEvent& analyticsEvent : restored) {
+        Enqueue(state, std::move(analyticsEvent), true);
+    }
+}
+
+// Hands the whole queue to the platform client. The caller holds the queue lock. Events get the
+// session's id as they are handed over; restored ones keep the id they were sent with before.
+void SendStoredEvents(SinkState& state, std::optional<std::int64_t> sessionId) {
     if (state.analyticsEvents.empty()) {
         return;
     }
-    std::vector<AnalyticsEvent> events(std::make_move_iterator(state.analyticsEvents.begin()),
-                                       std::make_move_iterator(state.analyticsEvents.end()));
-    const SessionData* session = TarvixAnalyticsController::CurrentSession();
-    for (AnalyticsEvent& analyticsEvent : events) {
-        if (session != nullptr) {
-            analyticsEvent.__set_gameSessionID(session->Id());
+    std::vector<AnalyticsEvent> events;
+    events.reserve(state.analyticsEvents.size());
+    for (QueuedEvent& queued : state.analyticsEvents) {
+        AnalyticsEvent& analyticsEvent = queued.event;
+        if (sessionId && !(queued.restored && analyticsEvent.__isset.gameSessionID)) {
+            analyticsEvent.__set_gameSessionID(*sessionId);
         }
         TKLogger::Log(kTag, [&] {
             return "Sending An Event With Name:" + analyticsEvent.name +
                    " and data:" + DreltPlatformUtils::ToPrettyString(analyticsEvent);
         });
+        events.push_back(std::move(analyticsEvent));
     }
     state.analyticsEvents.clear();
     state.queuedHashes.clear();
     std::erase_if(state.handedBatches, [](const auto& batch) { return batch.expired(); });
     for (auto& batch : DreltPlatformClient::TrackAnalyticsEvent(events)) {
         state.handedBatches.push_back(std::move(batch));
+    }
+}
+
+// An event as the main thread saw it when it was made.
+struct MadeEvent {
+    std::string name;
+    EventParameters parameters;
+    AnalyticExtensions::PredefinedValues predefined;
+    std::int64_t timestamp;
+    bool isOffline;
+    std::optional<std::int64_t> sessionId;
+};
+
+std::optional<std::int64_t> CurrentSessionId() {
+    const SessionData* session = TarvixAnalyticsController::CurrentSession();
+    return session ? std::optional(session->Id()) : std::nullopt;
+}
+
+// The worker's part of SendEvent: the duplicate check, the queue, the outbox and the hand-over.
+void Record(SinkState& state, AnalyticsEvent analyticsEvent, std::optional<std::int64_t> sessionId) {
+    std::lock_guard lock(state.queueMutex);
+    OpenOutbox(state, analyticsEvent.timestamp);
+    if (IsPending(state, analyticsEvent)) {
+        TKLogger::LogWarning(kTag, [&] { return "Replay_id:" + analyticsEvent.replay_id + " already pending"; });
+        return;
+    }
+    state.made.push_back(analyticsEvent);
+    Enqueue(state, std::move(analyticsEvent));
+    if (!state.sending) {
+        TKLogger::Log(kTag, "Tarvix SDK is not initialized yet, storing events to send when SDK initializes");
+    } else if (DreltPlatformClient::Initialized()) {
+        SendStoredEvents(state, sessionId);
+    } else {
+        TKLogger::Log(kTag, "Drelt Platform not initialized yet, storing events to send when Platform initializes");
     }
 }
 
@@ -146,29 +233,20 @@ const TrackAnalyticsEventsRequestHandler* AsTrackHandler(const DreltAnalytic::Ha
 }  // namespace
 
 void DreltAnalytic::SendEvent(const std::string& eventName, EventParameters& parameters) {
-    SinkState& state = State();
-    std::lock_guard lock(state.queueMutex);
-    AnalyticExtensions::AddPredefinedEvents(parameters);
-
-    AnalyticsEvent analyticsEvent;
-    analyticsEvent.__set_name(eventName);
-    analyticsEvent.__set_data(parameters);
-    analyticsEvent.__set_timestamp(AnalyticsClock::ServerTimeMilliseconds());
-    analyticsEvent.__set_replay_id(AnalyticExtensions::NewGuidText());
-    analyticsEvent.__set_isOffline(!engine::Application::IsInternetReachable());
-
-    if (IsPending(state, analyticsEvent)) {
-        TKLogger::LogWarning(kTag, [&] { return "Replay_id:" + analyticsEvent.replay_id + " already pending"; });
-        return;
-    }
-    Enqueue(state, std::move(analyticsEvent));
-    if (!state.isInitialized) {
-        TKLogger::Log(kTag, "Tarvix SDK is not initialized yet, storing events to send when SDK initializes");
-    } else if (DreltPlatformClient::Initialized()) {
-        SendStoredEvents(state);
-    } else {
-        TKLogger::Log(kTag, "Drelt Platform not initialized yet, storing events to send when Platform initializes");
-    }
+    // Only what must be read now stays on the frame; the record is made on the worker.
+    TKAnalyticsWorker::Post([made = MadeEvent{eventName, std::move(parameters), AnalyticExtensions::ReadPredefinedValues(),
+                                              AnalyticsClock::ServerTimeMilliseconds(),
+                                              !engine::Application::IsInternetReachable(), CurrentSessionId()}]() mutable {
+        AnalyticExtensions::AddPredefinedEvents(made.parameters, made.predefined);
+        AnalyticsEvent analyticsEvent;
+        analyticsEvent.__set_name(made.name);
+        analyticsEvent.data = std::move(made.parameters);
+        analyticsEvent.__isset.data = true;
+        analyticsEvent.__set_timestamp(made.timestamp);
+        analyticsEvent.__set_replay_id(AnalyticExtensions::NewGuidText());
+        analyticsEvent.__set_isOffline(made.isOffline);
+        Record(State(), std::move(analyticsEvent), made.sessionId);
+    });
 }
 
 bool DreltAnalytic::IsInitialized() const { return State().isInitialized; }
@@ -180,14 +258,26 @@ void DreltAnalytic::Init() {
         DreltPlatformClient::RequestFailedEvent.Subscribe(&DreltAnalytic::OnRequestFailedEvent);
     });
     state.isInitialized = true;
-    {
-        std::lock_guard lock(state.queueMutex);
-        SendStoredEvents(state);
-    }
-    TKLogger::Log(kTag, "Initialized");
+    TKAnalyticsWorker::Post([sessionId = CurrentSessionId(), now = AnalyticsClock::ServerTimeMilliseconds()] {
+        SinkState& state = State();
+        {
+            std::lock_guard lock(state.queueMutex);
+            OpenOutbox(state, now);
+            state.sending = true;
+            SendStoredEvents(state, sessionId);
+        }
+        TKLogger::Log(kTag, "Initialized");
+    });
 }
 
-void DreltAnalytic::Dispose() { State().isInitialized = false; }
+void DreltAnalytic::Dispose() {
+    State().isInitialized = false;
+    TKAnalyticsWorker::Post([] {
+        SinkState& state = State();
+        std::lock_guard lock(state.queueMutex);
+        state.sending = false;
+    });
+}
 
 void DreltAnalytic::SendSessionStartedEvent() {
     const SessionData* session = TarvixAnalyticsController::CurrentSession();
@@ -208,7 +298,11 @@ void DreltAnalytic::SendSessionEndedEvent() {
     SendOwnEvent(EventKeys::KEY_SESSION_ENDED, SessionParameters(EventKeys::KEY_SESSION_END_TIME));
 }
 
-void DreltAnalytic::AwaitUnansweredBatches() { AwaitHandedBatches(State()); }
+void DreltAnalytic::AwaitUnansweredBatches() {
+    // The session's end and what came before it reach the platform client through the worker.
+    TKAnalyticsWorker::Flush();
+    AwaitHandedBatches(State());
+}
 
 void DreltAnalytic::SendLevelStartedEvent(EventParameters& parameters) {
     SendEvent(std::string(EventKeys::KEY_LEVEL_STARTED), parameters);
@@ -239,15 +333,18 @@ void DreltAnalytic::OnRequestSucceededEvent(const HandlerPointer& handler) {
     if (trackHandler == nullptr) {
         return;
     }
-    const auto events = trackHandler->AnalyticsEvents();
-    std::lock_guard lock(State().queueMutex);
-    for (const AnalyticsEvent& analyticsEvent : events) {
-        TKLogger::Log(kTag, [&] {
-            return "[TarvixSelfQA] Removing analytic event with name:" + analyticsEvent.name +
-                   " and data:" + DreltPlatformUtils::ToPrettyString(analyticsEvent) +
-                   ", because event successfully sended";
-        });
-    }
+    TKAnalyticsWorker::Post([events = trackHandler->AnalyticsEvents()] {
+        SinkState& state = State();
+        std::lock_guard lock(state.queueMutex);
+        for (const AnalyticsEvent& analyticsEvent : events) {
+            TKLogger::Log(kTag, [&] {
+                return "[TarvixSelfQA] Removing analytic event with name:" + analyticsEvent.name +
+                       " and data:" + DreltPlatformUtils::ToPrettyString(analyticsEvent) +
+                       ", because event successfully sended";
+            });
+            state.answered.push_back(analyticsEvent.replay_id);
+        }
+    });
 }
 
 void DreltAnalytic::OnRequestFailedEvent(const HandlerPointer& handler) {
@@ -255,19 +352,26 @@ void DreltAnalytic::OnRequestFailedEvent(const HandlerPointer& handler) {
     if (trackHandler == nullptr) {
         return;
     }
-    auto events = trackHandler->AnalyticsEvents();
-    SinkState& state = State();
-    std::lock_guard lock(state.queueMutex);
-    for (AnalyticsEvent& analyticsEvent : events) {
-        TKLogger::Log(kTag, [&] {
-            return "[TarvixSelfQA] Analytic event failed, re-enqueuing those events to send them again later. name:" +
-                   analyticsEvent.name + " and data:" + DreltPlatformUtils::ToPrettyString(analyticsEvent);
+    // The platform client keeps and retries a failed batch, but drops one the server refused as
+    // invalid: only then do its events come back here, so no event is queued and in flight at once.
+    const RequestStatus status = handler->Status();
+    const bool dropped = status == RequestStatus::FailedInvalidData;
+    TKAnalyticsWorker::Post([events = dropped ? trackHandler->AnalyticsEvents() : std::vector<AnalyticsEvent>{},
+                             status]() mutable {
+        SinkState& state = State();
+        std::lock_guard lock(state.queueMutex);
+        for (AnalyticsEvent& analyticsEvent : events) {
+            TKLogger::Log(kTag, [&] {
+                return "[TarvixSelfQA] Analytic event failed, re-enqueuing those events to send them again later. "
+                       "name:" +
+                       analyticsEvent.name + " and data:" + DreltPlatformUtils::ToPrettyString(analyticsEvent);
+            });
+            Enqueue(state, std::move(analyticsEvent));
+        }
+        TKLogger::LogError(kTag, [&] {
+            return "[TarvixSelfQA] Analytic event/s Request Failed with Status:" +
+                   std::string(RequestHandler::StatusName(status));
         });
-        Enqueue(state, std::move(analyticsEvent));
-    }
-    TKLogger::LogError(kTag, [&] {
-        return "[TarvixSelfQA] Analytic event/s Request Failed with Status:" +
-               std::string(RequestHandler::StatusName(handler->Status()));
     });
 }
 

@@ -9,14 +9,17 @@
 namespace Tarvix {
 
 // The analytics sink for the Drelt platform. Each event gets the predefined parameters, the
-// server time, a fresh replay id and the device's offline state, and waits in a queue until
-// the sink is initialised and the platform client's transport is open; then every event hands
-// the whole queue to the platform client, stamped with the current session's id. A batch that
-// fails puts its events back in the queue, so they go out again with a later event.
+// server time, a fresh replay id and the device's offline state, all read on the main thread when
+// it is made; the rest runs on the analytics worker, in order: the event waits in a queue until the sink is initialised and
+// the platform client's transport is open; then every event hands the whole queue to the platform
+// client, stamped with the session's id. The platform client retries a failed batch itself; only a
+// batch it drops as invalid puts its events back in the queue, so an event is queued or in flight,
+// never both. Every event is kept in the analytics outbox until the server accepted it, so what a
+// killed process had not delivered goes out on the next start.
 //
-// One lock guards the queue. It is held while the platform client takes its request-queue
-// lock, never the other way round; the client's events come on its background threads, and it
-// raises them holding none of its locks.
+// One lock guards the queue. It is held while the platform client takes its request-queue lock,
+// never the other way round; the client's events come on its background threads, which hand
+// their work to the worker.
 //
 // The session's end comes right before the app quits or the SDK shuts off and closes the platform
 // client, which first gives the batches handed to the client up to EndWaitLimit, on the client's
@@ -27,7 +30,8 @@ public:
 
     static constexpr std::chrono::milliseconds EndWaitLimit{2000};
 
-    // Main thread. `parameters` receives the predefined parameters.
+    // Main thread. The event takes `parameters` over; the predefined parameters, read now, are added
+    // to them on the worker.
     static void SendEvent(const std::string& eventName, EventParameters& parameters);
 
     bool IsInitialized() const override;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -27,17 +28,17 @@ public:
     // Adds the pair when the key is absent; otherwise keeps the entry and warns with the value
     // that was not added. True when the pair was added.
     template <typename Map, typename Key, typename Value>
-    static bool TryAdd(Map& dictionary, const Key& key, const Value& value) {
-        if (dictionary.find(key) != dictionary.end()) {
-            TKLogger::LogWarning("Extensions", [&] {
-                std::ostringstream text;
-                text << "key:" << key << " already exist with the value:" << value << ", not adding";
-                return text.str();
-            });
-            return false;
+    static bool TryAdd(Map& dictionary, Key&& key, Value&& value) {
+        // try_emplace leaves its arguments alone when the key is there, so the warning can show them.
+        if (dictionary.try_emplace(std::forward<Key>(key), std::forward<Value>(value)).second) {
+            return true;
         }
-        dictionary.emplace(key, value);
-        return true;
+        TKLogger::LogWarning("Extensions", [&] {
+            std::ostringstream text;
+            text << "key:" << key << " already exist with the value:" << value << ", not adding";
+            return text.str();
+        });
+        return false;
     }
 
     // "0" for an absent or empty text, one that is not a number, or a number of 0 or less;

@@ -1,13 +1,14 @@
 #include "sdk/core/FirebaseAnalytic.h"
 
-#include <deque>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/platform/Application.h"
 #include "platform/client/DreltPlatformClient.h"
 #include "sdk/core/AnalyticsClock.h"
 #include "sdk/core/EventKeys.h"
+#include "sdk/core/TKAnalyticsWorker.h"
 #include "sdk/core/TKLogger.h"
 #include "sdk/core/TarvixAnalyticsController.h"
 #include "sdk/core/TarvixVersion.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr std::string_view kTag = "FirebaseAnalytic";
 
 struct SinkState {
-    std::deque<FirebaseAnalytic::EventArgs> analyticsEvents;
+    std::vector<FirebaseAnalytic::EventArgs> analyticsEvents;
     bool isInitialized = false;
 };
 
@@ -64,10 +65,13 @@ void FirebaseAnalytic::SendEvent(const std::string& eventName, std::vector<servi
 
 void FirebaseAnalytic::SendStoredEvents() {
     SinkState& state = State();
-    for (const EventArgs& event : state.analyticsEvents) {
-        services::FirebaseAnalytics::LogEvent(event.EventId, event.Parameters);
-        TKLogger::Log(kTag, [&] { return "Sending An Event With Id:" + event.EventId; });
+    for (EventArgs& event : state.analyticsEvents) {
+        TKAnalyticsWorker::Post([event = std::move(event)] {
+            services::FirebaseAnalytics::LogEvent(event.EventId, event.Parameters);
+            TKLogger::Log(kTag, [&] { return "Sending An Event With Id:" + event.EventId; });
+        });
     }
+    // The queue keeps its room for the next event.
     state.analyticsEvents.clear();
 }
 
@@ -75,12 +79,15 @@ bool FirebaseAnalytic::IsInitialized() const { return State().isInitialized; }
 
 void FirebaseAnalytic::Init() {
     const auto loginResponse = Drelt::Platform::DreltPlatformClient::LoginResponse();
-    services::FirebaseAnalytics::SetUserId(loginResponse ? loginResponse->tkUserID : std::string());
-    services::FirebaseAnalytics::SetUserProperty("tarvix_version", std::string(TarvixVersion::TARVIX_VERSION));
-    services::FirebaseAnalytics::SetUserProperty("tarvix_app_version", engine::Application::Version());
+    TKAnalyticsWorker::Post([userId = loginResponse ? loginResponse->tkUserID : std::string(),
+                             appVersion = engine::Application::Version()] {
+        services::FirebaseAnalytics::SetUserId(userId);
+        services::FirebaseAnalytics::SetUserProperty("tarvix_version", std::string(TarvixVersion::TARVIX_VERSION));
+        services::FirebaseAnalytics::SetUserProperty("tarvix_app_version", appVersion);
+    });
     State().isInitialized = true;
     SendStoredEvents();
-    TKLogger::Log(kTag, "Initialized");
+    TKAnalyticsWorker::Post([] { TKLogger::Log(kTag, "Initialized"); });
 }
 
 void FirebaseAnalytic::Dispose() { State().isInitialized = false; }

@@ -9,8 +9,9 @@
 namespace Tarvix {
 
 // The analytics sink for Firebase analytics. Events wait in a queue until the sink is
-// initialised with the logged-in user; from then on every event sends the whole queue. The sink
-// sees only the caller's parameters: it runs before the platform sink adds its own. Main thread.
+// initialised with the logged-in user; from then on every event sends the whole queue, which the
+// analytics worker hands to Firebase and logs, off the frame and in order. The sink sees only the
+// caller's parameters: it runs before the platform sink adds its own. Main thread.
 class FirebaseAnalytic : public IAnalytic {
 public:
     struct EventArgs {

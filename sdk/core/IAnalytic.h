@@ -21,7 +21,8 @@ public:
     virtual void SendSessionPausedEvent() = 0;
     virtual void SendSessionContinuedEvent() = 0;
     virtual void SendSessionEndedEvent() = 0;
-    // The platform sink adds its own entries to `parameters`, so sinks called later see them.
+    // The platform sink, called last, adds its own entries to `parameters` and takes the
+    // dictionary over into its event.
     virtual void SendLevelStartedEvent(EventParameters& parameters) = 0;
     virtual void SendLevelFailedEvent(EventParameters& parameters) = 0;
     virtual void SendLevelCompletedEvent(EventParameters& parameters) = 0;

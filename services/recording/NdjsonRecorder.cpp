@@ -20,12 +20,19 @@ bool NdjsonRecorder::Append(const nlohmann::ordered_json& record) {
     const std::string line = record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     const auto file = File();
     std::lock_guard lock(_writing);
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    out << line;
-    if (!out.flush()) {
+    if (!_out.is_open() || file != _openFile) {
+        _out.close();
+        _out.clear();
+        std::error_code error;
+        std::filesystem::create_directories(file.parent_path(), error);
+        _out.open(file, std::ios::binary | std::ios::app);
+        _openFile = file;
+    }
+    _out << line;
+    if (!_out.flush()) {
         engine::Log::Error("[NdjsonRecorder] Cannot append to " + file.string());
+        // Opened afresh for the next record, which may find the file writable again.
+        _out.close();
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@ namespace services {
 
 // Appends records as newline-delimited JSON to one file in the data directory, so tests and
 // people can read what a stand-in service was told. Safe to call from any thread; every record
-// is one line, written and flushed whole. Text that is not valid UTF-8 is kept with replacement
+// is one line, written and flushed whole. The file stays open between records. Text that is not valid UTF-8 is kept with replacement
 // characters rather than dropped.
 class NdjsonRecorder {
 public:
@@ -30,6 +31,8 @@ public:
 private:
     std::string _fileName;
     std::mutex _writing;
+    std::ofstream _out;
+    std::filesystem::path _openFile;
 };
 
 }  // namespace services

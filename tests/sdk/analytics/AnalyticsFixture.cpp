@@ -5,6 +5,7 @@
 #include "engine/platform/Application.h"
 #include "platform/client/DreltPlatformClient.h"
 #include "sdk/core/AnalyticsClock.h"
+#include "sdk/core/TKAnalyticsWorker.h"
 #include "sdk/core/TKLogger.h"
 #include "sdk/core/TarvixStartup.h"
 #include "services/firebase/FirebaseAnalytics.h"
@@ -33,6 +34,7 @@ std::int64_t AnalyticsFixture::NowMs() const {
 }
 
 std::vector<nlohmann::ordered_json> AnalyticsFixture::FirebaseRecords() {
+    Tarvix::TKAnalyticsWorker::Flush();
     return services::NdjsonRecorder::ReadAll(services::FirebaseAnalytics::RecordFile());
 }
 

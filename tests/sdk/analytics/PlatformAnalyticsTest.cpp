@@ -195,25 +195,41 @@ protected:
     }
 };
 
-TEST_F(TimedOutBatchTest, ABatchThatTimesOutTwiceIsSentAgainAndTheServerKeepsOneEventPerReplayId) {
+// The client keeps and retries a failed batch, so its events are not queued again beside it.
+TEST_F(TimedOutBatchTest, ABatchThatTimesOutTwiceIsRetriedByTheClientAloneAndArrivesOnce) {
     StartSdk();
     ASSERT_TRUE(Arrives("SDKSession_Start"));
     server->InjectFault("trackEvents", Fault::DelayFor(3s), 2);
 
     TarvixEvent::SendCustomEvent("Slow_Batch", {});
-    ASSERT_TRUE(RunUntil([&] { return log.Count("re-enqueuing those events to send them again later. name:Slow_Batch") == 2; }));
+    ASSERT_TRUE(RunUntil([&] { return log.Count("Analytic event/s Request Failed with Status:FailedUnknown") == 2; }));
     ASSERT_TRUE(Arrives("Slow_Batch")) << "the client's own retry gets through";
     TarvixEvent::SendCustomEvent("After_Retries", {});
     ASSERT_TRUE(Arrives("After_Retries"));
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("Removing analytic event with name:After_Retries"); }));
 
     EXPECT_EQ(log.Count("TrackAnalyticsEventsRequestHandler is timed out at:"), 2u);
-    // A timed-out call is cancelled, and the cancelled call ends its attempt as an unknown failure.
-    EXPECT_EQ(log.Count("Analytic event/s Request Failed with Status:FailedUnknown"), 2u);
-    EXPECT_EQ(log.Count("Sending An Event With Name:Slow_Batch"), 3u) << "the original and the two re-queued copies";
+    EXPECT_EQ(log.Count("re-enqueuing those events"), 0u);
+    EXPECT_EQ(log.Count("Sending An Event With Name:Slow_Batch"), 1u) << "handed over once, however often it is retried";
+    EXPECT_EQ(log.Count("Removing analytic event with name:Slow_Batch"), 1u);
     ASSERT_EQ(Stored("Slow_Batch").size(), 1u);
     EXPECT_EQ(Stored("Slow_Batch").front().data.at("play_time"), "0");
-    ASSERT_TRUE(RunUntil([&] { return log.Count("Removing analytic event with name:Slow_Batch") >= 3; }));
-    EXPECT_EQ(Stored("Slow_Batch").size(), 1u) << "every delivery carries the same replay id";
+}
+
+// A batch the server refuses as invalid is dropped by the client; its events come back to the
+// sink's queue and go out with the next event.
+TEST_F(TimedOutBatchTest, ABatchRefusedAsInvalidIsQueuedAgainAndSentWithTheNextEvent) {
+    StartSdk();
+    ASSERT_TRUE(Arrives("SDKSession_Start"));
+    server->InjectFault("trackEvents", Fault::ServiceErrorWith(Drelt::Platform::TKClient::ErrorCode::InvalidCredentials), 1);
+
+    TarvixEvent::SendCustomEvent("Refused_Once", {});
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("re-enqueuing those events to send them again later. name:Refused_Once"); }));
+    TarvixEvent::SendCustomEvent("Carries_It", {});
+    ASSERT_TRUE(Arrives("Carries_It"));
+
+    ASSERT_EQ(Stored("Refused_Once").size(), 1u);
+    EXPECT_EQ(log.Count("Analytic event/s Request Failed with Status:FailedInvalidData"), 1u);
 }
 
 // The client's close after the session's end waits for unanswered batches on the client's clock, and
