@@ -13,6 +13,7 @@
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <cstdio>
@@ -142,9 +143,17 @@ void WalletAutoplay::Pace() {
             _nextFrame = now;
         }
     }
-    if (now >= _pacedUntil) {
+    // Until the NFT is chosen the player waits on the wallet app and the chain as well.
+    if (_roadStart == Clock::time_point{}) {
+        _roadStart = now;
+        _nextFrame = now;
+    }
+    const bool onTheRoad =
+        !_announced && now < _roadStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(ROAD_SECONDS));
+    if (now >= _pacedUntil && !onTheRoad) {
         return;
     }
+    _nextFrame = std::max(_nextFrame, now - std::chrono::milliseconds(100));
     _nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(engine::Time::UnscaledDeltaTime()));
     std::this_thread::sleep_until(_nextFrame);
 }

@@ -31,15 +31,16 @@ struct WalletAutoplayReport {
 // watches the "tokens earned" notices of the levels completed. Taps go to the overlay's buttons as
 // a finger's would.
 //
-// A headless run goes far faster than the platform answers, which would leave a level's reward
-// unasked for; so after a level completed with an NFT selected the frames run at real-time pace
-// until its notice shows, PACED_SECONDS at most, until PACED_REWARDS notices were seen (and for
-// twice as many levels at most).
+// A headless run goes far faster than the platform answers, so the frames run at real-time pace
+// while the player connects and chooses (ROAD_SECONDS at most), and after a level completed with
+// an NFT selected until its notice shows (PACED_SECONDS at most), until PACED_REWARDS notices were
+// seen (for twice as many levels at most).
 class WalletAutoplay : public engine::ComponentOf<WalletAutoplay> {
 public:
     static constexpr int FRAMES_PER_DECISION = 30;
     static constexpr int PACED_REWARDS = 2;
     static constexpr double PACED_SECONDS = 12.0;
+    static constexpr double ROAD_SECONDS = 30.0;
 
     WalletAutoplayReport Report() const;
     // Whether the overlay shows the NFT gallery or a "tokens earned" notice, the moments worth a
@@ -60,6 +61,7 @@ private:
     int _frame = 0;
     int _level = 0;
     int _pacedLevels = 0;
+    std::chrono::steady_clock::time_point _roadStart;
     std::chrono::steady_clock::time_point _pacedUntil;
     std::chrono::steady_clock::time_point _nextFrame;
     bool _announced = false;
