@@ -46,7 +46,7 @@ struct LogState {
         if (!file) return;
         try {
             file->log(message);
-            if (record.level >= LogLevel::Warning || now - fileFlushed >= kFileFlushInterval) {
+            if (record.level != LogLevel::Info || now - fileFlushed >= kFileFlushInterval) {
                 file->flush();
                 fileFlushed = now;
             }

@@ -20,8 +20,9 @@ enum class LogLevel { Info, Milestone, Warning, Error };
 // The file, once opened, keeps every entry; it is capped at FILE_BYTES and rotated, keeping
 // KEPT_FILES older files beside it (skyport.1.log is the newest of them), so it never holds more
 // than (KEPT_FILES + 1) * FILE_BYTES. A warning or error that repeats is written once with a count
-// on both (see LogRepeats). Warnings and errors reach the file's disk at once, other entries with
-// the first entry a second or more after the last push; Flush pushes everything still held.
+// on both (see LogRepeats). Milestones, warnings and errors reach the file's disk at once, other
+// entries with the first entry a second or more after the last push; Flush pushes everything
+// still held.
 class Log {
 public:
     static constexpr std::size_t FILE_BYTES = 5 * 1024 * 1024;
