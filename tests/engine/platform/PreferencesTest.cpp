@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -200,6 +201,30 @@ TEST_F(PreferencesTest, UnopenableStoreFailsEveryCallAndSaysSoOnce) {
     ASSERT_EQ(log.Records().size(), 1u);
     EXPECT_TRUE(log.Contains("could not be opened"));
     EXPECT_TRUE(log.Contains("progress cannot be saved"));
+}
+
+// A disk that fills during a save fails the save as a whole, in a line or two rather than one per key.
+TEST_F(PreferencesTest, DiskFillingUpDuringABatchLosesTheWholeBatchAndSaysSoBriefly) {
+    const pid_t child = Spawn([&] {
+        PreferenceStore store(File());
+        if (!store.SetInt("level", 3)) _exit(100);
+        // Past this size a write fails as on a full disk.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{256 * 1024, 256 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        engine::LogCapture log;
+        const std::string value(4096, 'x');
+        const bool saved = store.Batch([&] {
+            store.SetInt("level", 4);
+            for (int i = 0; i < kBatchKeys; ++i) store.SetString(BatchKey(i), value);
+        });
+        int failures = 0;
+        if (saved) failures |= 1;
+        if (store.GetInt("level") != 3 || store.HasKey(BatchKey(0))) failures |= 2;
+        if (log.Records().empty() || log.Records().size() > 2) failures |= 4;
+        _exit(failures);
+    });
+    EXPECT_EQ(ExitCode(child), 0) << "1: reported as saved, 2: part of the batch kept, 4: not one or two lines";
 }
 
 // A data directory that cannot be written (read-only, or full) still gives back what it holds.
