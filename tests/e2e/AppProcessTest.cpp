@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 
 // The information lines the console still shows without --verbose.
 const std::vector<std::string> kMilestones = {"Devworld running", "Logged In Completed",
-                                              "Session Connected Event Received", "Quitting on"};
+                                              "Session Connected Event Received", "[Autoplay] ", "Quitting on"};
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
