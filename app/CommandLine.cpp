@@ -43,6 +43,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     app.add_option("--settings", options.settingsFile, "User settings file")->check(CLI::ExistingFile);
     app.add_option("--set", options.settingOverrides, "Override a setting: key=value (repeatable)");
     app.add_flag("--debug", options.debug, "Debug mode");
+    app.add_flag("--verbose", options.verbose,
+                 "Show every log entry on the console, not only warnings, errors and milestones");
     app.add_option("--remote-config", options.remoteConfigFile, "JSON file of remote values (MONEY_MULT, planesSpeed, ...)")
         ->check(CLI::ExistingFile);
     app.add_option("--world", options.world, "Where the platform lives: embedded (the devworld, in-process) or external")

@@ -21,6 +21,8 @@ struct AppOptions {
     std::string settingsFile;
     std::vector<std::string> settingOverrides;
     bool debug = false;
+    // The console shows every log entry, not only warnings, errors and milestones.
+    bool verbose = false;
     // A JSON file of game-analytics remote values, over the shipped and saved ones.
     std::string remoteConfigFile;
     // "embedded": the devworld runs in this process; "external": the settings name real endpoints.

@@ -94,9 +94,9 @@ EmbeddedWorld::EmbeddedWorld(const WorldOptions& options) {
         _wallet->Register();
     }
 
-    engine::Log::Info("Devworld running: platform at " + _platform->HostName() + ", remote values at " +
-                      _remoteValues->Url() + ", chain at " + _chain->EndpointUrls().front() + ", bridge at " +
-                      _bridge->Url());
+    engine::Log::Milestone("Devworld running: platform at " + _platform->HostName() + ", remote values at " +
+                           _remoteValues->Url() + ", chain at " + _chain->EndpointUrls().front() + ", bridge at " +
+                           _bridge->Url());
 }
 
 EmbeddedWorld::~EmbeddedWorld() = default;

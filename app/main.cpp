@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/QuitSignal.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SoftwareRenderer.h"
@@ -17,6 +18,8 @@
 #include "sdk/core/TarvixStartup.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,8 +28,27 @@ namespace {
 
 using skyport::AppOptions;
 
+// Whatever way the process leaves (a return from main, exit, an exception nobody caught), the
+// log's last lines and held repeat counts reach the file first.
+void FlushTheLogOnEveryExit() {
+    std::atexit([] { engine::Log::Flush(); });
+    std::set_terminate([] {
+        try {
+            if (const std::exception_ptr error = std::current_exception()) std::rethrow_exception(error);
+            engine::Log::Error("Skyport ends abnormally");
+        } catch (const std::exception& error) {
+            engine::Log::Error(std::string("Skyport ends on an uncaught exception: ") + error.what());
+        } catch (...) {
+            engine::Log::Error("Skyport ends on an uncaught exception");
+        }
+        engine::Log::Flush();
+        std::abort();
+    });
+}
+
 // Applies the data directory, settings and log choices; false when a setting override is malformed.
 bool Configure(const AppOptions& options) {
+    engine::Log::SetConsoleVerbose(options.verbose);
     if (!options.dataDirectory.empty()) {
         engine::Application::SetDataDirectory(options.dataDirectory);
     }
@@ -118,6 +140,8 @@ int main(int argc, char** argv) {
         return *parsed.exitCode;
     }
     const AppOptions& options = parsed.options;
+    FlushTheLogOnEveryExit();
+    engine::QuitSignal::Install();
     if (!Configure(options)) {
         return 2;
     }
@@ -158,6 +182,13 @@ int main(int argc, char** argv) {
     engine::FrameLoop loop;
     engine::SceneView view(*renderer);
     view.Attach(loop);
+    // SIGINT and SIGTERM end the run at the next frame; the quit path below then runs as usual.
+    loop.SetInputHook([&] {
+        view.ProcessInput();
+        if (engine::QuitSignal::Received() != 0) {
+            loop.RequestStop();
+        }
+    });
     bool midwaySaved = true;
     if (options.autoplayMinutes) {
         game::WalletAutoplay* walletPlayer =
@@ -194,13 +225,16 @@ int main(int argc, char** argv) {
                 }
             });
         }
-        for (; frame < frames && !view.QuitRequested(); ++frame) {
+        for (; frame < frames && !loop.StopRequested(); ++frame) {
             loop.RunFrames(1, options.frameSeconds);
         }
     } else {
         loop.RunRealTime(120);
     }
 
+    if (engine::QuitSignal::Received() != 0) {
+        engine::Log::Milestone(std::string("Quitting on ") + engine::QuitSignal::ReceivedName());
+    }
     const bool screenshotSaved = options.screenshot.empty() || SaveScreenshot(*renderer, options.screenshot);
     engine::SceneManager::BroadcastApplicationQuit();
     // The window closes at once; nothing is drawn after the last frame. The SDK then ends, which

@@ -1,7 +1,11 @@
 #include "devworld/platform/AdminEndpoint.h"
 
 #include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace devworld {
@@ -20,6 +24,28 @@ json ParseObject(const std::string& body) {
     return request;
 }
 
+// The integer field `name` of a request, or `fallback` when it is absent. A number with a
+// fraction, or one outside minimum..maximum, is refused: converting it would be undefined.
+template <typename Integer>
+Integer IntegerField(const json& request, const char* name, Integer fallback, Integer minimum,
+                     Integer maximum = std::numeric_limits<Integer>::max()) {
+    const auto field = request.find(name);
+    if (field == request.end()) {
+        return fallback;
+    }
+    // The parser keeps a non-negative number unsigned, so one beyond the signed range is compared as such.
+    const bool inRange = field->is_number_unsigned()
+                             ? std::cmp_greater_equal(field->get<std::uint64_t>(), minimum) &&
+                                   std::cmp_less_equal(field->get<std::uint64_t>(), maximum)
+                             : field->is_number_integer() && std::cmp_greater_equal(field->get<std::int64_t>(), minimum) &&
+                                   std::cmp_less_equal(field->get<std::int64_t>(), maximum);
+    if (!inRange) {
+        throw std::invalid_argument(std::string(name) + " must be a whole number from " + std::to_string(minimum) +
+                                    " to " + std::to_string(maximum));
+    }
+    return field->get<Integer>();
+}
+
 // The fault fields of a request. Throws json::exception for a field of the wrong type.
 Fault FaultOf(const json& request) {
     Fault fault;
@@ -29,8 +55,8 @@ Fault FaultOf(const json& request) {
         throw std::invalid_argument("unknown fault kind: " + kindName);
     }
     fault.kind = *kind;
-    fault.delay = std::chrono::milliseconds(request.value("delayMs", 0));
-    fault.errorCode = request.value("errorCode", fault.errorCode);
+    fault.delay = std::chrono::milliseconds(IntegerField(request, "delayMs", 0, 0));
+    fault.errorCode = IntegerField(request, "errorCode", fault.errorCode, std::numeric_limits<std::int32_t>::min());
     fault.message = request.value("message", fault.message);
     fault.b3 = request.value("b3", fault.b3);
     return fault;
@@ -89,10 +115,7 @@ std::string AdminEndpoint::AddFault(const std::string& body) {
     try {
         const Fault fault = FaultOf(request);
         const std::string method = request.value("method", std::string(FaultPlan::kAnyMethod));
-        const int count = request.value("count", 1);
-        if (count <= 0) {
-            throw std::invalid_argument("count must be positive");
-        }
+        const int count = IntegerField(request, "count", 1, 1);
         _faults.Add(method, fault, count);
         return Dump({{"method", method}, {"kind", request.at("kind")}, {"count", count}});
     } catch (const json::exception& error) {
@@ -106,9 +129,9 @@ std::string AdminEndpoint::SetFaultRate(const std::string& body) {
         const Fault fault = FaultOf(request);
         const std::string method = request.value("method", std::string(FaultPlan::kAnyMethod));
         FaultRate rate;
-        rate.every = request.value("every", 0);
+        rate.every = IntegerField(request, "every", 0, 0);
         rate.probability = request.value("probability", 0.0);
-        rate.seed = request.value("seed", rate.seed);
+        rate.seed = IntegerField(request, "seed", rate.seed, std::uint32_t{0});
         _faults.SetRate(method, fault, rate);
         json answer = {{"method", method}, {"kind", request.at("kind")}};
         if (rate.every > 0) {

@@ -34,6 +34,8 @@ public:
     // Real frames until RequestStop; with a cap, sleeps so frames start at most that often.
     void RunRealTime(int maxFramesPerSecond = 0);
     void RequestStop() { _stopRequested = true; }
+    // A fixed-step driver that runs frames one at a time ends its run when this turns true.
+    bool StopRequested() const { return _stopRequested; }
 
 private:
     void RunFrame(double unscaledSeconds);

@@ -62,23 +62,38 @@ CredentialStore& CredentialStore::Shared() {
 
 namespace {
 
-// Reads the whole store; nullopt (after an error line) when the file exists but cannot be used,
-// so a damaged file is never overwritten and the secrets in it are not lost.
-std::optional<Json> ReadStore(const std::filesystem::path& file) {
+// The whole store, or why it cannot be used. A file that exists but cannot be used is never
+// overwritten, so the secrets in it are not lost.
+struct StoreContent {
+    std::optional<Json> values;
+    std::string problem;
+};
+
+StoreContent ReadStore(const std::filesystem::path& file) {
     std::error_code error;
-    if (!std::filesystem::exists(file, error)) return Json::object();
-    std::ifstream stream(file);
-    if (!stream) {
-        Log::Error("Credential store " + file.string() + " could not be read.");
-        return std::nullopt;
+    const auto status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status)) return {Json::object(), {}};
+    if (!std::filesystem::is_regular_file(status)) {
+        return {std::nullopt, "Credential store " + file.string() + " is not a regular file; it is left unchanged."};
     }
+    std::ifstream stream(file);
+    if (!stream) return {std::nullopt, "Credential store " + file.string() + " could not be read."};
     try {
         Json values = Json::parse(stream);
-        if (values.is_object()) return values;
+        if (values.is_object()) return {std::move(values), {}};
     } catch (const Json::exception&) {
+    } catch (const std::ios_base::failure& failure) {
+        return {std::nullopt, "Credential store " + file.string() + " could not be read (" + failure.code().message() + ")."};
     }
-    Log::Error("Credential store " + file.string() + " is damaged; it is left unchanged.");
-    return std::nullopt;
+    return {std::nullopt, "Credential store " + file.string() + " is damaged; it is left unchanged."};
+}
+
+// A caller asking again every frame meets the same problem: it is reported once, until it changes.
+std::optional<Json> ReadReportingOnce(const std::filesystem::path& file, std::string& reportedProblem) {
+    StoreContent content = ReadStore(file);
+    if (!content.problem.empty() && content.problem != reportedProblem) Log::Error(content.problem);
+    reportedProblem = std::move(content.problem);
+    return std::move(content.values);
 }
 
 bool WriteStore(const std::filesystem::path& file, const Json& values) {
@@ -116,7 +131,7 @@ bool WriteStore(const std::filesystem::path& file, const Json& values) {
 
 std::optional<std::string> CredentialStore::Get(std::string_view key) const {
     std::lock_guard lock(_mutex);
-    const auto values = ReadStore(_file);
+    const auto values = ReadReportingOnce(_file, _reportedProblem);
     if (!values) return std::nullopt;
     const auto found = values->find(key);
     if (found == values->end() || !found->is_string()) return std::nullopt;
@@ -125,7 +140,7 @@ std::optional<std::string> CredentialStore::Get(std::string_view key) const {
 
 bool CredentialStore::Set(std::string_view key, std::string_view value) {
     std::lock_guard lock(_mutex);
-    auto values = ReadStore(_file);
+    auto values = ReadReportingOnce(_file, _reportedProblem);
     if (!values) return false;
     (*values)[std::string(key)] = std::string(value);
     return WriteStore(_file, *values);
@@ -133,7 +148,7 @@ bool CredentialStore::Set(std::string_view key, std::string_view value) {
 
 bool CredentialStore::Delete(std::string_view key) {
     std::lock_guard lock(_mutex);
-    auto values = ReadStore(_file);
+    auto values = ReadReportingOnce(_file, _reportedProblem);
     if (!values) return false;
     if (values->erase(std::string(key)) == 0) return true;
     return WriteStore(_file, *values);

@@ -1,10 +1,10 @@
 #include "engine/platform/Log.h"
 
-#include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/basic_file_sink.h>
-#include <spdlog/sinks/dist_sink.h>
+#include "engine/platform/LogRepeats.h"
+
+#include <spdlog/details/log_msg.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <mutex>
@@ -12,17 +12,73 @@
 namespace engine {
 namespace {
 
-struct LogState {
-    std::shared_ptr<spdlog::sinks::dist_sink_mt> sinks = std::make_shared<spdlog::sinks::dist_sink_mt>();
-    std::shared_ptr<spdlog::sinks::sink> console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-    std::shared_ptr<spdlog::logger> logger;
+constexpr auto kFileFlushInterval = std::chrono::seconds(1);
+constexpr const char* kLoggerName = "skyport";
 
-    LogState() {
-        sinks->add_sink(console);
-        logger = std::make_shared<spdlog::logger>("skyport", sinks);
-        logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%^%l%$] %v");
-        logger->set_level(spdlog::level::info);
-        logger->flush_on(spdlog::level::warn);
+// What a LogCapture receives: every entry as its caller wrote it, before repeats are folded.
+struct CaptureSink {
+    std::mutex mutex;
+    std::vector<LogRecord> records;
+};
+
+struct LogState {
+    std::mutex mutex;
+    LogRepeats repeats;
+    std::shared_ptr<spdlog::sinks::sink> console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    bool consoleEnabled = true;
+    bool consoleVerbose = false;
+    std::shared_ptr<spdlog::sinks::sink> file;
+    std::filesystem::path filePath;
+    LogRepeats::Clock::time_point fileFlushed;
+    std::vector<std::shared_ptr<CaptureSink>> captures;
+
+    LogState() { console->set_pattern("%Y-%m-%d %H:%M:%S.%e [%^%l%$] %v"); }
+
+    bool OnConsole(LogLevel level) const {
+        return consoleEnabled && (consoleVerbose || level != LogLevel::Info);
+    }
+
+    // Under the mutex. A file that fails (a full disk, a folder removed) is dropped with one
+    // line on the console, so the process goes on without it.
+    void Deliver(const LogRecord& record, LogRepeats::Clock::time_point now) {
+        const spdlog::details::log_msg message(kLoggerName, ToSpdlog(record.level), record.message);
+        if (OnConsole(record.level)) console->log(message);
+        if (!file) return;
+        try {
+            file->log(message);
+            if (record.level != LogLevel::Info || now - fileFlushed >= kFileFlushInterval) {
+                file->flush();
+                fileFlushed = now;
+            }
+        } catch (const std::exception& error) {
+            DropFile(error);
+        }
+    }
+
+    void FlushFile() {
+        if (!file) return;
+        try {
+            file->flush();
+        } catch (const std::exception& error) {
+            DropFile(error);
+        }
+    }
+
+    void DropFile(const std::exception& error) {
+        file.reset();
+        const std::string line = "The log file " + filePath.string() + " could not be written (" + error.what() +
+                                 "); the log goes on without it.";
+        console->log(spdlog::details::log_msg(kLoggerName, spdlog::level::err, line));
+    }
+
+    static spdlog::level::level_enum ToSpdlog(LogLevel level) {
+        switch (level) {
+            case LogLevel::Warning: return spdlog::level::warn;
+            case LogLevel::Error: return spdlog::level::err;
+            case LogLevel::Info:
+            case LogLevel::Milestone: break;
+        }
+        return spdlog::level::info;
     }
 };
 
@@ -33,68 +89,83 @@ LogState& State() {
     return *state;
 }
 
-spdlog::level::level_enum ToSpdlog(LogLevel level) {
-    switch (level) {
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
-        case LogLevel::Info: break;
-    }
-    return spdlog::level::info;
-}
-
-LogLevel FromSpdlog(spdlog::level::level_enum level) {
-    if (level == spdlog::level::warn) return LogLevel::Warning;
-    if (level >= spdlog::level::err) return LogLevel::Error;
-    return LogLevel::Info;
-}
-
 }  // namespace
 
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
+void Log::Milestone(std::string_view message) { Write(LogLevel::Milestone, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 
 void Log::Write(LogLevel level, std::string_view message) {
-    State().logger->log(ToSpdlog(level), "{}", message);
+    auto& state = State();
+    const auto now = LogRepeats::Clock::now();
+    std::lock_guard lock(state.mutex);
+    for (const auto& capture : state.captures) {
+        std::lock_guard captureLock(capture->mutex);
+        capture->records.push_back({level, std::string(message)});
+    }
+    for (const LogRecord& record : state.repeats.Admit(level, message, now)) {
+        state.Deliver(record, now);
+    }
 }
 
-void Log::OpenFile(const std::filesystem::path& file) {
+void Log::OpenFile(const std::filesystem::path& file, std::size_t maxBytes, std::size_t keptFiles) {
     std::filesystem::create_directories(file.parent_path());
-    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string());
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), maxBytes, keptFiles);
     sink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] [%t] %v");
-    State().sinks->add_sink(std::move(sink));
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.FlushFile();
+    state.file = std::move(sink);
+    state.filePath = file;
+    state.fileFlushed = LogRepeats::Clock::now();
 }
 
 void Log::SetConsoleEnabled(bool enabled) {
     auto& state = State();
-    state.sinks->remove_sink(state.console);
-    if (enabled) {
-        state.sinks->add_sink(state.console);
-    }
+    std::lock_guard lock(state.mutex);
+    state.consoleEnabled = enabled;
 }
 
-struct LogCapture::Sink final : spdlog::sinks::base_sink<std::mutex> {
-    std::vector<LogRecord> records;
+void Log::SetConsoleVerbose(bool verbose) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.consoleVerbose = verbose;
+}
 
+void Log::Flush() {
+    auto& state = State();
+    const auto now = LogRepeats::Clock::now();
+    std::lock_guard lock(state.mutex);
+    for (const LogRecord& record : state.repeats.Drain()) {
+        state.Deliver(record, now);
+    }
+    state.FlushFile();
+    state.console->flush();
+}
+
+struct LogCapture::Sink final : CaptureSink {
     std::vector<LogRecord> Copy() {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(mutex);
         return records;
     }
     void Reset() {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(mutex);
         records.clear();
     }
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override {
-        records.push_back({FromSpdlog(msg.level), std::string(msg.payload.begin(), msg.payload.end())});
-    }
-    void flush_() override {}
 };
 
-LogCapture::LogCapture() : _sink(std::make_shared<Sink>()) { State().sinks->add_sink(_sink); }
+LogCapture::LogCapture() : _sink(std::make_shared<Sink>()) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    state.captures.push_back(_sink);
+}
 
-LogCapture::~LogCapture() { State().sinks->remove_sink(_sink); }
+LogCapture::~LogCapture() {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    std::erase(state.captures, std::static_pointer_cast<CaptureSink>(_sink));
+}
 
 std::vector<LogRecord> LogCapture::Records() const { return _sink->Copy(); }
 

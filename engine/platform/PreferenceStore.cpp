@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <mutex>
 #include <optional>
 
@@ -63,6 +64,7 @@ struct PreferenceStore::Database {
     mutable std::recursive_mutex mutex;
     int batchDepth = 0;
     bool batchFailed = false;
+    bool readOnly = false;
 
     std::string LastError() const { return connection.handle ? sqlite3_errmsg(connection.handle) : "out of memory"; }
 
@@ -78,31 +80,106 @@ struct PreferenceStore::Database {
     }
 
     bool Prepare(Statement& statement, const char* sql) {
-        if (sqlite3_prepare_v2(connection.handle, sql, -1, &statement.handle, nullptr) == SQLITE_OK) return true;
-        Fail(std::string("preparing ") + sql);
-        return false;
+        return sqlite3_prepare_v2(connection.handle, sql, -1, &statement.handle, nullptr) == SQLITE_OK;
     }
 
     bool Open(const std::filesystem::path& file) {
         name = file.string();
         std::error_code error;
         std::filesystem::create_directories(file.parent_path(), error);
+        const std::optional<std::string> problem = OpenWritable();
+        if (!problem) return true;
+        // A read-only or full folder cannot take the write-ahead log: read what the file holds.
+        if (OpenReadOnly(name, SQLITE_OPEN_READONLY) || OpenReadOnly(ImmutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)) {
+            readOnly = true;
+            Log::Error("Preferences store " + name + " cannot be written (" + *problem +
+                       "); the saved values are read, but progress cannot be saved.");
+            return true;
+        }
+        Close();
+        Log::Error("Preferences store " + name + " could not be opened (" + *problem +
+                   "); the defaults are used and progress cannot be saved.");
+        return false;
+    }
+
+    // Opens the file for reading and writing in WAL mode; the reason when it cannot, with nothing logged.
+    std::optional<std::string> OpenWritable() {
         if (sqlite3_open_v2(name.c_str(), &connection.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-            Fail("opening");
-            return false;
+            return LastError();
         }
         sqlite3_busy_timeout(connection.handle, 5000);
-        return Execute("PRAGMA journal_mode=WAL") && Execute("PRAGMA synchronous=FULL") &&
-               Execute("CREATE TABLE IF NOT EXISTS preferences ("
-                       "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)") &&
-               Prepare(select, "SELECT type, value FROM preferences WHERE key = ?1") &&
+        if (!Quietly("PRAGMA journal_mode=WAL") || !Quietly("PRAGMA synchronous=FULL") ||
+            !Quietly("CREATE TABLE IF NOT EXISTS preferences ("
+                     "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)")) {
+            return LastError();
+        }
+        // SQLite opens a file it may not write for reading only, without saying so.
+        if (sqlite3_db_readonly(connection.handle, "main") != 0) return std::string("the file is read-only");
+        if (!PrepareAll()) return LastError();
+        return std::nullopt;
+    }
+
+    // Opens an existing store for reading only; false, with the connection closed, when its
+    // values cannot be read.
+    bool OpenReadOnly(const std::string& filename, int flags) {
+        Close();
+        if (sqlite3_open_v2(filename.c_str(), &connection.handle, flags, nullptr) == SQLITE_OK && PrepareAll()) {
+            sqlite3_busy_timeout(connection.handle, 5000);
+            // Preparing reads only the schema; a first step shows that the rows can be read too.
+            Use use(select.handle);
+            BindText(select.handle, 1, "");
+            const int step = sqlite3_step(select.handle);
+            if (step == SQLITE_DONE || step == SQLITE_ROW) return true;
+        }
+        Close();
+        return false;
+    }
+
+    // Without its shared-memory file, which a read-only folder cannot hold, a WAL store is read as
+    // a file nothing else changes.
+    static std::string ImmutableUri(const std::filesystem::path& file) {
+        std::string uri = "file:";
+        for (const unsigned char c : file.string()) {
+            if (std::isalnum(c) != 0 || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+                uri += static_cast<char>(c);
+            } else {
+                static constexpr char kHex[] = "0123456789ABCDEF";
+                uri += '%';
+                uri += kHex[c >> 4];
+                uri += kHex[c & 0xF];
+            }
+        }
+        return uri + "?immutable=1";
+    }
+
+    bool Quietly(const char* sql) { return sqlite3_exec(connection.handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+    bool PrepareAll() {
+        return Prepare(select, "SELECT type, value FROM preferences WHERE key = ?1") &&
                Prepare(upsert, "INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3) "
                                "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value") &&
                Prepare(remove, "DELETE FROM preferences WHERE key = ?1") &&
                Prepare(removeAll, "DELETE FROM preferences");
     }
 
+    void Close() {
+        for (Statement* statement : {&select, &upsert, &remove, &removeAll}) {
+            sqlite3_finalize(statement->handle);
+            statement->handle = nullptr;
+        }
+        sqlite3_close(connection.handle);
+        connection.handle = nullptr;
+    }
+
     bool IsOpen() const { return removeAll.handle != nullptr; }
+
+    // Writes go to a store that was opened for them; the reason one cannot was said when it opened.
+    // After a failure inside a batch, its remaining writes are skipped: the batch is lost anyway.
+    bool Writable() {
+        if (IsOpen() && !readOnly && !(batchDepth > 0 && batchFailed)) return true;
+        if (batchDepth > 0) batchFailed = true;
+        return false;
+    }
 
     // Ends an open transaction; SQLite may already have rolled it back after some errors.
     void RollBack() {
@@ -126,11 +203,7 @@ struct PreferenceStore::Database {
 
     template <typename Bind>
     bool Write(std::string_view key, std::string_view type, Bind&& bind) {
-        if (!IsOpen()) {
-            Log::Error("Preferences store " + name + " is not open; '" + std::string(key) + "' was not written.");
-            if (batchDepth > 0) batchFailed = true;
-            return false;
-        }
+        if (!Writable()) return false;
         Use use(upsert.handle);
         BindText(upsert.handle, 1, key);
         BindText(upsert.handle, 2, type);
@@ -141,11 +214,7 @@ struct PreferenceStore::Database {
     }
 
     bool Run(const Statement& statement, std::optional<std::string_view> key, const std::string& what) {
-        if (!IsOpen()) {
-            Log::Error("Preferences store " + name + " is not open; " + what + " was not done.");
-            if (batchDepth > 0) batchFailed = true;
-            return false;
-        }
+        if (!Writable()) return false;
         Use use(statement.handle);
         if (key) BindText(statement.handle, 1, *key);
         if (sqlite3_step(statement.handle) == SQLITE_DONE) return true;
@@ -163,6 +232,11 @@ PreferenceStore::~PreferenceStore() = default;
 bool PreferenceStore::IsOpen() const {
     std::lock_guard lock(_database->mutex);
     return _database->IsOpen();
+}
+
+bool PreferenceStore::IsReadOnly() const {
+    std::lock_guard lock(_database->mutex);
+    return !_database->IsOpen() || _database->readOnly;
 }
 
 int PreferenceStore::GetInt(std::string_view key, int fallback) const {
@@ -235,11 +309,7 @@ bool PreferenceStore::Batch(const std::function<void()>& writes) {
         --database.batchDepth;
         return !database.batchFailed;
     }
-    if (!database.IsOpen()) {
-        Log::Error("Preferences store " + database.name + " is not open; the batch was not written.");
-        return false;
-    }
-    if (!database.Execute("BEGIN IMMEDIATE")) return false;
+    if (!database.Writable() || !database.Execute("BEGIN IMMEDIATE")) return false;
     database.batchDepth = 1;
     database.batchFailed = false;
     try {
@@ -257,11 +327,8 @@ bool PreferenceStore::Batch(const std::function<void()>& writes) {
 
 bool PreferenceStore::Save() {
     std::lock_guard lock(_database->mutex);
-    if (!_database->IsOpen()) {
-        Log::Error("Preferences store " + _database->name + " is not open; nothing was saved.");
-        return false;
-    }
     if (_database->batchDepth > 0) return true;
+    if (!_database->Writable()) return false;
     return _database->Execute("PRAGMA wal_checkpoint(PASSIVE)");
 }
 

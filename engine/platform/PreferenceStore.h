@@ -13,8 +13,11 @@ namespace engine {
 //
 // Every Set and Delete is written to the file at once, as its own transaction, unless it runs
 // inside Batch, whose writes land together in one transaction: after a crash the file holds all
-// of a batch or none of it. Failures (an unopenable or unwritable file) are logged as errors and
-// reported by a false result; reads then give their defaults. Safe to use from several threads.
+// of a batch or none of it. Write failures are logged as errors and reported by a false result.
+// A file that cannot be written (a read-only or full folder) is opened for reading only: its
+// values are read, and one error line at opening says that nothing can be saved; a file that
+// cannot be opened at all reads as defaults, said the same way. Writes then fail without a line
+// each. Safe to use from several threads.
 class PreferenceStore {
 public:
     explicit PreferenceStore(const std::filesystem::path& file);
@@ -24,6 +27,8 @@ public:
 
     // False when the file could not be opened; every later call then fails.
     bool IsOpen() const;
+    // True when nothing written can be kept: the file is open for reading only, or not open.
+    bool IsReadOnly() const;
 
     int GetInt(std::string_view key, int fallback = 0) const;
     float GetFloat(std::string_view key, float fallback = 0.0f) const;

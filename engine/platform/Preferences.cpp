@@ -25,5 +25,6 @@ bool Preferences::DeleteAll() { return Store().DeleteAll(); }
 
 bool Preferences::Batch(const std::function<void()>& writes) { return Store().Batch(writes); }
 bool Preferences::Save() { return Store().Save(); }
+bool Preferences::IsReadOnly() { return Store().IsReadOnly(); }
 
 }  // namespace engine

@@ -26,6 +26,9 @@ public:
     // All the writes made by `writes` are kept together or not at all.
     static bool Batch(const std::function<void()>& writes);
     static bool Save();
+    // True when writes cannot be kept (the data directory is read-only or full): saved values
+    // still read, but nothing new is stored.
+    static bool IsReadOnly();
 
     static PreferenceStore& Store();
 };

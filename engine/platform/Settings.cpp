@@ -53,13 +53,24 @@ std::filesystem::path ResolveResourcesDirectory(const SettingsState& state) {
 }
 
 // Loads `file` into `layer` unless it already holds that file. A missing optional file is an
-// empty layer; a malformed one is reported and also left empty, so the other layers still apply.
+// empty layer; an unreadable or malformed one is reported in one line and also left empty, so
+// the other layers still apply.
 void Load(JsonLayer& layer, const std::filesystem::path& file, bool required) {
     if (layer.loaded && layer.file == file) return;
     layer = JsonLayer{file, true, Json::object()};
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status)) {
+        if (required) Log::Error("Settings file " + file.string() + " could not be opened.");
+        return;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        Log::Error("Settings file " + file.string() + " is not a regular file; ignored.");
+        return;
+    }
     std::ifstream stream(file);
     if (!stream) {
-        if (required) Log::Error("Settings file " + file.string() + " could not be opened.");
+        Log::Error("Settings file " + file.string() + " could not be opened; ignored.");
         return;
     }
     try {
@@ -76,6 +87,8 @@ void Load(JsonLayer& layer, const std::filesystem::path& file, bool required) {
     } catch (const Json::exception&) {
         // For example a number beyond what a double holds; the message may quote the text too.
         Log::Error("Settings file " + file.string() + " holds a value that cannot be read; ignored.");
+    } catch (const std::ios_base::failure& failure) {
+        Log::Error("Settings file " + file.string() + " could not be read (" + failure.code().message() + "); ignored.");
     }
 }
 

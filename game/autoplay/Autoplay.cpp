@@ -52,7 +52,7 @@ void Autoplay::Seed(std::uint32_t seed) {
 AutoplayReport Autoplay::Play(engine::FrameLoop& loop, double minutes) {
     auto* player = engine::GameObject::Create("Autoplay")->AddComponent<Autoplay>();
     const auto frames = static_cast<long long>(std::llround(std::max(minutes, 0.0) * 60.0 / FRAME_SECONDS));
-    for (long long frame = 0; frame < frames; ++frame) {
+    for (long long frame = 0; frame < frames && !loop.StopRequested(); ++frame) {
         loop.RunFrames(1, FRAME_SECONDS);
     }
     return player->Report();

@@ -33,7 +33,8 @@ struct AutoplayReport {
 // The same seed plays the same game.
 //
 // Use: Seed(seed) before the airport scene is loaded, then Play(loop, minutes) on the loaded
-// scene; Play runs the frames with the fixed step and returns the report.
+// scene; Play runs the frames with the fixed step (ending early when the loop is asked to stop)
+// and returns the report.
 class Autoplay : public engine::ComponentOf<Autoplay> {
 public:
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;

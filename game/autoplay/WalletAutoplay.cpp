@@ -108,7 +108,7 @@ void WalletAutoplay::Decide() {
             Tap(Shown("CloseButton"));
         } else if (!_announced) {
             _announced = true;
-            engine::Log::Info("[Autoplay] " + _report.ToString());
+            engine::Log::Milestone("[Autoplay] " + _report.ToString());
         }
         return;
     }

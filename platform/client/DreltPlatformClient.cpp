@@ -331,7 +331,7 @@ void DreltPlatformClient::OnLoginRequestCompleted(RequestStatus status) {
         return;
     }
     state.loggedIn = true;
-    engine::Log::Info("Logged In Completed");
+    engine::Log::Milestone("Logged In Completed");
     RaiseFromLoop(LoginSuccessfulEvent, "LoginSuccessfulEvent");
     StartQueueExecutor();
 

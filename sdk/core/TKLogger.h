@@ -29,6 +29,8 @@ public:
 
     static void Log(std::string_view log) { Write(engine::LogLevel::Info, std::nullopt, log); }
     static void Log(std::string_view logTag, std::string_view log) { Write(engine::LogLevel::Info, logTag, log); }
+    // An information line the quiet console shows too: one of the few moments a player watches for.
+    static void LogMilestone(std::string_view log) { Write(engine::LogLevel::Milestone, std::nullopt, log); }
     static void LogWarning(std::string_view log) { Write(engine::LogLevel::Warning, std::nullopt, log); }
     static void LogWarning(std::string_view logTag, std::string_view log) {
         Write(engine::LogLevel::Warning, logTag, log);

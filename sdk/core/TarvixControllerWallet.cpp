@@ -204,7 +204,7 @@ void TarvixController::ResetWalletConnection() { HandleWalletConnectInit(); }
 
 void TarvixController::OnSessionConnect() {
     _walletResponseReceived = true;
-    TKLogger::Log("Session Connected Event Received");
+    TKLogger::LogMilestone("Session Connected Event Received");
     const services::WalletConnectSession& session = *_walletConnectInstance->Session();
     const std::vector<std::string> accounts = session.Accounts();
     const std::string account = FirstAccount(accounts);

@@ -224,6 +224,49 @@ TEST_F(FaultTest, AdminEndpointPlansFaults) {
     ExpectWindow(PostWindowCall());
 }
 
+// Numbers that do not fit the field they set, or that have no meaning there, are refused rather
+// than converted: a conversion out of range is undefined.
+TEST_F(FaultTest, AdminEndpointRefusesNumbersOutsideTheirField) {
+    httplib::Client admin("https://" + Server().HostName());
+    admin.set_ca_cert_path(Server().CaFile().string());
+    const httplib::Headers auth{{"Authorization", "Bearer " + Server().AdminToken()}};
+    const struct {
+        const char* path;
+        const char* body;
+    } refused[] = {
+        {"/admin/faults", R"({"kind": "Delay", "count": 2147483648})"},
+        {"/admin/faults", R"({"kind": "Delay", "count": 1e20})"},
+        {"/admin/faults", R"({"kind": "Delay", "count": 1.5})"},
+        {"/admin/faults", R"({"kind": "Delay", "count": -1})"},
+        {"/admin/faults", R"({"kind": "Delay", "delayMs": 18446744073709551615})"},
+        {"/admin/faults", R"({"kind": "Delay", "delayMs": -5})"},
+        {"/admin/faults", R"({"kind": "Delay", "delayMs": 2.5})"},
+        {"/admin/faults", R"({"kind": "ServiceError", "errorCode": 4294967296})"},
+        {"/admin/faults", R"({"kind": "ServiceError", "errorCode": -2147483649})"},
+        {"/admin/faults", R"({"kind": "ServiceError", "errorCode": 3.0})"},
+        {"/admin/fault-rates", R"({"kind": "Http500WithB3", "every": 9223372036854775807})"},
+        {"/admin/fault-rates", R"({"kind": "Http500WithB3", "every": -2})"},
+        {"/admin/fault-rates", R"({"kind": "Http500WithB3", "every": 1e300})"},
+        {"/admin/fault-rates", R"({"kind": "Http500WithB3", "probability": 0.5, "seed": 4294967296})"},
+        {"/admin/fault-rates", R"({"kind": "Http500WithB3", "probability": 0.5, "seed": -1})"},
+    };
+    for (const auto& [path, body] : refused) {
+        SCOPED_TRACE(body);
+        const auto reply = admin.Post(path, auth, body, "application/json");
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 400);
+        EXPECT_NE(reply->body.find("must be"), std::string::npos) << reply->body;
+    }
+    ExpectWindow(PostWindowCall());
+
+    const auto widest = admin.Post(
+        "/admin/faults", auth,
+        R"({"method": "getRewardingWindow", "kind": "ServiceError", "errorCode": -2147483648, "count": 2147483647})",
+        "application/json");
+    ASSERT_TRUE(widest);
+    EXPECT_EQ(widest->status, 200) << widest->body;
+}
+
 TEST_F(FaultTest, AdminEndpointSetsAndClearsAStandingFault) {
     httplib::Client admin("https://" + Server().HostName());
     admin.set_ca_cert_path(Server().CaFile().string());

@@ -57,6 +57,25 @@ TEST(CredentialStoreTest, DamagedFileIsNeitherOverwrittenNorQuoted) {
     EXPECT_FALSE(log.Contains(kToken));
 }
 
+// Asked every frame, a store that cannot be used must fail the same quiet way each time.
+TEST(CredentialStoreTest, FolderInPlaceOfTheFileFailsEveryCallAndIsReportedOnce) {
+    TempFolder folder;
+    const auto file = folder.Path() / "credentials.json";
+    std::filesystem::create_directories(file / "inside");
+    engine::LogCapture log;
+    CredentialStore store(file);
+
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_FALSE(store.Get("save-key-auth-token"));
+        EXPECT_FALSE(store.Set("save-key-auth-token", kToken));
+        EXPECT_FALSE(store.Delete("save-key-auth-token"));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(file / "inside"));
+    ASSERT_EQ(log.Records().size(), 1u);
+    EXPECT_EQ(log.Records()[0].level, engine::LogLevel::Error);
+    EXPECT_TRUE(log.Contains("credentials.json is not a regular file"));
+}
+
 TEST(CredentialStoreTest, SharedStoreLivesInTheDataDirectory) {
     TempFolder folder;
     engine::Application::SetDataDirectory(folder.Path() / "data");

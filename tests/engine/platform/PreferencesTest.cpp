@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <stdexcept>
 #include <thread>
 
@@ -184,18 +187,80 @@ TEST_F(PreferencesTest, BatchThatThrowsKeepsNothingAndRethrows) {
     EXPECT_EQ(store.GetInt("level"), 3);
 }
 
-TEST_F(PreferencesTest, UnopenableStoreReportsEveryFailure) {
+TEST_F(PreferencesTest, UnopenableStoreFailsEveryCallAndSaysSoOnce) {
     const auto blocker = folder.Write("not-a-folder", "file");
     engine::LogCapture log;
     PreferenceStore store(blocker / "preferences.db");
 
     EXPECT_FALSE(store.IsOpen());
+    EXPECT_TRUE(store.IsReadOnly());
     EXPECT_FALSE(store.SetInt("level", 2));
     EXPECT_FALSE(store.Batch([&] { store.SetInt("level", 2); }));
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(store.GetInt("level", 5), 5);
-    EXPECT_TRUE(log.Contains("'level' was not written"));
-    EXPECT_GE(log.Count("Preferences store"), 4u);
+    ASSERT_EQ(log.Records().size(), 1u);
+    EXPECT_TRUE(log.Contains("could not be opened"));
+    EXPECT_TRUE(log.Contains("progress cannot be saved"));
+}
+
+// A disk that fills during a save fails the save as a whole, in a line or two rather than one per key.
+TEST_F(PreferencesTest, DiskFillingUpDuringABatchLosesTheWholeBatchAndSaysSoBriefly) {
+    const pid_t child = Spawn([&] {
+        PreferenceStore store(File());
+        if (!store.SetInt("level", 3)) _exit(100);
+        // Past this size a write fails as on a full disk.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{256 * 1024, 256 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        engine::LogCapture log;
+        const std::string value(4096, 'x');
+        const bool saved = store.Batch([&] {
+            store.SetInt("level", 4);
+            for (int i = 0; i < kBatchKeys; ++i) store.SetString(BatchKey(i), value);
+        });
+        int failures = 0;
+        if (saved) failures |= 1;
+        if (store.GetInt("level") != 3 || store.HasKey(BatchKey(0))) failures |= 2;
+        if (log.Records().empty() || log.Records().size() > 2) failures |= 4;
+        _exit(failures);
+    });
+    EXPECT_EQ(ExitCode(child), 0) << "1: reported as saved, 2: part of the batch kept, 4: not one or two lines";
+}
+
+// A data directory that cannot be written (read-only, or full) still gives back what it holds.
+// The store is opened by an unprivileged child, since the superuser may write anywhere.
+TEST_F(PreferencesTest, ReadOnlyFolderReadsTheSavedValuesAndSaysOnceThatNothingCanBeSaved) {
+    {
+        PreferenceStore store(File());
+        ASSERT_TRUE(store.SetInt("level", 7));
+        ASSERT_TRUE(store.SetString("save-key-tk-user-id", "user-42"));
+    }
+    ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);
+    const pid_t child = Spawn([&] {
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(100);
+        engine::LogCapture log;
+        PreferenceStore store(File());
+        int failures = 0;
+        const auto check = [&](bool holds, const char* what) {
+            if (!holds) {
+                std::fprintf(stderr, "not so: %s\n", what);
+                ++failures;
+            }
+        };
+        check(store.IsOpen() && store.IsReadOnly(), "the store is open for reading only");
+        check(store.GetInt("level", 1) == 7, "the saved level reads back");
+        check(store.GetString("save-key-tk-user-id") == "user-42", "the saved user id reads back");
+        check(!store.SetInt("level", 8) && !store.Batch([&] { store.SetInt("level", 8); }) && !store.Save(),
+              "writes are refused");
+        check(store.GetInt("level", 1) == 7, "the level is unchanged");
+        check(log.Records().size() == 1 && log.Contains("progress cannot be saved"), "one line says so");
+        _exit(failures);
+    });
+    const int failures = ExitCode(child);
+    chmod(folder.Path().c_str(), 0700);
+    EXPECT_EQ(failures, 0);
 }
 
 TEST_F(PreferencesTest, StaticFacadeOpensTheStoreInTheDataDirectory) {

@@ -90,6 +90,17 @@ TEST_F(SettingsTest, DamagedUserFileIsReportedWithoutItsTextAndDefaultsStillAppl
     EXPECT_FALSE(log.Contains("token-abc123"));
 }
 
+TEST_F(SettingsTest, UnreadableUserFileIsOneLineAndTheDefaultsApply) {
+    std::filesystem::remove(folder.Path() / "data/settings.json");
+    std::filesystem::create_directories(folder.Path() / "data/settings.json");
+    engine::LogCapture log;
+    EXPECT_EQ(Settings::GetString("layer.b"), "defaults");
+    EXPECT_EQ(Settings::GetInt("number.count"), 3);
+    ASSERT_EQ(log.Records().size(), 1u);
+    EXPECT_EQ(log.Records()[0].level, engine::LogLevel::Error);
+    EXPECT_TRUE(log.Contains("settings.json is not a regular file"));
+}
+
 TEST_F(SettingsTest, UserFileGivenExplicitlyReplacesTheDataDirectoryOneAndMustExist) {
     const auto file = folder.Write("elsewhere.json", R"({"layer": {"a": "explicit"}})");
     Settings::SetUserFile(file);
