@@ -94,6 +94,33 @@ TEST_P(ButtonOverlayTest, CanvasGroupsDecideWhetherTheTapReachesTheButton) {
     EXPECT_EQ(clicks, c.expectedClicks);
 }
 
+// A group that refuses interaction stops the buttons below it only while it is enabled and its
+// object active; a copy of it refuses as well, and once it is gone the buttons react again.
+TEST_F(ButtonTest, ARefusingGroupCountsOnlyWhileItIsEnabledAndAlive) {
+    auto* panel = image->GetGameObject();
+    auto* group = panel->AddComponent<engine::CanvasGroup>();
+    const auto allows = [&] { return engine::CanvasGroup::AllowsInteraction(*panel); };
+    EXPECT_TRUE(allows());
+    group->SetInteractable(false);
+    EXPECT_FALSE(allows());
+    group->SetEnabled(false);
+    EXPECT_TRUE(allows());
+    group->SetEnabled(true);
+    EXPECT_FALSE(allows());
+
+    engine::GameObject* copy = engine::Object::Instantiate(*panel);
+    EXPECT_FALSE(engine::CanvasGroup::AllowsInteraction(*copy));
+    group->SetInteractable(true);
+    EXPECT_TRUE(allows());
+    EXPECT_FALSE(engine::CanvasGroup::AllowsInteraction(*copy)) << "the copy still refuses";
+    copy->SetActive(false);
+    copy->SetActive(true);
+    EXPECT_FALSE(engine::CanvasGroup::AllowsInteraction(*copy));
+    engine::Object::DestroyImmediate(copy);
+    const auto* other = engine::GameObject::Create("Other");
+    EXPECT_TRUE(engine::CanvasGroup::AllowsInteraction(*other)) << "nothing refuses any more";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ButtonOverlayTest,
     testing::Values(OverlayCase{"blocking_overlay", true, true, false, 0},
