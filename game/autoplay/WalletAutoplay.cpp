@@ -108,7 +108,9 @@ void WalletAutoplay::Decide() {
             Tap(Shown("CloseButton"));
         } else if (!_announced) {
             _announced = true;
-            engine::Log::Milestone("[Autoplay] " + _report.ToString());
+            engine::Log::Milestone("[Autoplay] Wallet " + (status.address.empty() ? std::string("not connected") : status.address) +
+                                   (status.selectedNftId.empty() ? std::string(", no NFT to choose")
+                                                                 : ", NFT " + status.selectedNftId + " chosen"));
         }
         return;
     }
