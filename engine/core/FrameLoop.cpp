@@ -88,6 +88,8 @@ void FrameLoop::RunFrame(double unscaledSeconds) {
     struct FrameEnd {
         ~FrameEnd() { frameRunning = false; }
     } frameEnd;
+    const bool timed = static_cast<bool>(_timingHook);
+    const double frameStart = timed ? _clock() : 0.0;
 
     Time::BeginFrame(unscaledSeconds);
     Lifecycle::WalkGuard guard;
@@ -106,9 +108,15 @@ void FrameLoop::RunFrame(double unscaledSeconds) {
         Lifecycle::CallLateUpdate(*component);
     }
 
+    const double drawStart = timed ? _clock() : 0.0;
     CallAppHook(_renderHook, "render hook");
+    const double drawEnd = timed ? _clock() : 0.0;
     RoutineScheduler::ResumeEndOfFrame();
     Lifecycle::ProcessPendingDestroys();
+    if (timed) {
+        const FrameTiming timing{unscaledSeconds, (drawStart - frameStart) + (_clock() - drawEnd), drawEnd - drawStart};
+        CallAppHook([&] { _timingHook(timing); }, "timing hook");
+    }
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/FrameTiming.h"
+
 #include <functional>
 #include <optional>
 
@@ -26,6 +28,9 @@ public:
     void SetInputHook(std::function<void()> hook) { _inputHook = std::move(hook); }
     // Called after LateUpdate (the app draws the frame here).
     void SetRenderHook(std::function<void()> hook) { _renderHook = std::move(hook); }
+    // Called at the end of each frame with what it cost on the loop's clock. The clock is read only
+    // while a timing hook is set.
+    void SetTimingHook(std::function<void(const FrameTiming&)> hook) { _timingHook = std::move(hook); }
 
     // Throws std::invalid_argument for a negative count or a negative or non-finite step.
     void RunFrames(int count, double frameSeconds);
@@ -44,6 +49,7 @@ private:
     std::optional<double> _previousRealFrame;
     std::function<void()> _inputHook;
     std::function<void()> _renderHook;
+    std::function<void(const FrameTiming&)> _timingHook;
     bool _stopRequested = false;
 };
 

@@ -1,7 +1,9 @@
 #include "Recorder.h"
 
+#include "engine/core/Awaiters.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +72,30 @@ TEST(FrameLoop, FramesDoNotNest) {
     loop.RunFrames(1, 0.1);
     EXPECT_TRUE(refused);
     EXPECT_EQ(Time::FrameCount(), 1);
+}
+
+// The clock advances by what each part of the frame costs: 3 ms in Update, 5 ms drawing, 1 ms in a
+// routine at the end of the frame.
+TEST(FrameLoop, TimingHookTellsTheDrawFromTheRestOfTheFrame) {
+    double now = 50.0;
+    FrameLoop loop([&] { return now; });
+    auto* host = GameObject::Create("Costly")->AddComponent<test::Recorder>([&](test::Recorder&) { now += 0.003; });
+    host->StartRoutine([](double& clock) -> Routine {
+        while (true) {
+            co_await WaitForEndOfFrame();
+            clock += 0.001;
+        }
+    }(now));
+    loop.SetRenderHook([&] { now += 0.005; });
+    std::vector<FrameTiming> timings;
+    loop.SetTimingHook([&](const FrameTiming& timing) { timings.push_back(timing); });
+
+    loop.RunFrames(2, 0.25);
+
+    ASSERT_EQ(timings.size(), 2u);
+    EXPECT_DOUBLE_EQ(timings[1].stepSeconds, 0.25);
+    EXPECT_NEAR(timings[1].updateSeconds, 0.004, 1e-9);
+    EXPECT_NEAR(timings[1].drawSeconds, 0.005, 1e-9);
 }
 
 TEST(FrameLoop, RunRealTimeStopsWhenAsked) {
