@@ -32,17 +32,17 @@ double ValueOf(std::size_t bucket) {
     return bucket == 0 ? 0.0 : SMALLEST_SECONDS * std::pow(BUCKET_RATIO, static_cast<double>(bucket) - 0.5);
 }
 
-std::string Milliseconds(double seconds) {
+}  // namespace
+
+std::string MillisecondsText(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f ms", seconds * 1000.0);
     return text;
 }
 
-}  // namespace
-
 std::string FrameSummary::ToString() const {
-    return "update p50 " + Milliseconds(update.p50) + " p99 " + Milliseconds(update.p99) + " | draw p50 " +
-           Milliseconds(draw.p50) + " p99 " + Milliseconds(draw.p99);
+    return "update p50 " + MillisecondsText(update.p50) + " p99 " + MillisecondsText(update.p99) + " | draw p50 " +
+           MillisecondsText(draw.p50) + " p99 " + MillisecondsText(draw.p99);
 }
 
 FrameStatistics::Histogram::Histogram() : _counts(BUCKET_COUNT, 0) {}

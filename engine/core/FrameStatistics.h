@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// "1.23 ms"
+std::string MillisecondsText(double seconds);
+
 // The median and 99th percentile of frame costs, in seconds.
 struct FramePercentiles {
     double p50 = 0.0;

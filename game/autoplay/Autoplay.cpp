@@ -1,6 +1,7 @@
 #include "game/autoplay/Autoplay.h"
 
 #include "game/actors/Bird.h"
+#include "game/actors/Passenger.h"
 #include "game/ads/AdManager.h"
 #include "game/controller/Controller.h"
 #include "game/controller/GameRandom.h"
@@ -12,6 +13,7 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -41,7 +43,8 @@ bool NoDearer(MoneyAmount a, MoneyAmount b) {
 
 std::string AutoplayReport::ToString() const {
     return "level " + std::to_string(level) + " | balance " + balance + " | lines " + std::to_string(linesUnlocked) +
-           " | purchases " + std::to_string(purchases) + " | ads seen " + std::to_string(adsSeen);
+           " | purchases " + std::to_string(purchases) + " | ads seen " + std::to_string(adsSeen) + " | figures " +
+           std::to_string(figuresAlive);
 }
 
 void Autoplay::Seed(std::uint32_t seed) {
@@ -49,11 +52,15 @@ void Autoplay::Seed(std::uint32_t seed) {
     engine::Settings::Set("ads.random_seed", std::to_string(seed));
 }
 
-AutoplayReport Autoplay::Play(engine::FrameLoop& loop, double minutes) {
+AutoplayReport Autoplay::Play(engine::FrameLoop& loop, double minutes, const MinuteHook& onMinute) {
     auto* player = engine::GameObject::Create("Autoplay")->AddComponent<Autoplay>();
     const auto frames = static_cast<long long>(std::llround(std::max(minutes, 0.0) * 60.0 / FRAME_SECONDS));
-    for (long long frame = 0; frame < frames && !loop.StopRequested(); ++frame) {
+    for (long long frame = 1; frame <= frames && !loop.StopRequested(); ++frame) {
         loop.RunFrames(1, FRAME_SECONDS);
+        if (onMinute && frame % FRAMES_PER_MINUTE == 0 &&
+            !onMinute(static_cast<int>(frame / FRAMES_PER_MINUTE), player->Report())) {
+            break;
+        }
     }
     return player->Report();
 }
@@ -77,6 +84,7 @@ AutoplayReport Autoplay::Report() const {
         report.balance = MoneyText::GetMoneyString(game->money).longText;
         report.linesUnlocked = game->linesUnlocked;
     }
+    report.figuresAlive = static_cast<int>(engine::SceneManager::FindComponents<Passenger>().size());
     return report;
 }
 

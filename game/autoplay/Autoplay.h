@@ -4,6 +4,7 @@
 #include "engine/core/Event.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ struct AutoplayReport {
     int linesUnlocked = 0;
     int purchases = 0;
     int adsSeen = 0;
+    // Passenger figures in the airport, on the buses and in the terminal.
+    int figuresAlive = 0;
 
-    // One line: "level 12 | balance 1234567 | lines 2 | purchases 57 | ads seen 9".
+    // One line: "level 12 | balance 1234567 | lines 2 | purchases 57 | ads seen 9 | figures 41".
     std::string ToString() const;
 };
 
@@ -34,15 +37,21 @@ struct AutoplayReport {
 //
 // Use: Seed(seed) before the airport scene is loaded, then Play(loop, minutes) on the loaded
 // scene; Play runs the frames with the fixed step (ending early when the loop is asked to stop)
-// and returns the report.
+// and returns the report. A minute hook sees the report after each minute of game time and may
+// end the run there.
 class Autoplay : public engine::ComponentOf<Autoplay> {
 public:
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
     static constexpr int FRAMES_PER_DECISION = 30;
 
     // Seeds the game's chance and the simulated advertisements.
+    static constexpr int FRAMES_PER_MINUTE = static_cast<int>(60.0 / FRAME_SECONDS + 0.5);
+
+    // Gets the minutes played so far and the report at that point; false ends the run.
+    using MinuteHook = std::function<bool(int minute, const AutoplayReport& report)>;
+
     static void Seed(std::uint32_t seed);
-    static AutoplayReport Play(engine::FrameLoop& loop, double minutes);
+    static AutoplayReport Play(engine::FrameLoop& loop, double minutes, const MinuteHook& onMinute = {});
 
     AutoplayReport Report() const;
 
