@@ -1,5 +1,7 @@
-// The airport's per-frame step at its busiest: every line open with all its planes flying and a
-// full queue at every gate, headless with a fixed step; and one save of that airport.
+// The airport on a data directory of its own, headless with a fixed step: one frame drawn by the
+// software renderer (as headless runs and screenshots draw it), the per-frame step at its busiest
+// (every line open with all its planes flying and a full queue at every gate) and the save of
+// the autosave's batch on that busy airport.
 
 #include "game/actors/Passenger.h"
 #include "game/controller/Controller.h"
@@ -14,6 +16,8 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/ui/SceneView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +30,31 @@ namespace {
 constexpr double FRAME = 1.0 / 60.0;
 constexpr int QUEUE_TOP_UP_FRAMES = 60;
 
+const std::filesystem::path& DataDirectory() {
+    static const std::filesystem::path data = [] {
+        auto folder = std::filesystem::temp_directory_path() / ("skyport-game-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        engine::Application::SetDataDirectory(folder);
+        engine::Log::SetConsoleEnabled(false);
+        engine::Settings::Set(services::GameAnalyticsRemoteConfig::DELAY_SETTING, "0");
+        return folder;
+    }();
+    return data;
+}
+
+engine::FrameLoop& Loop() {
+    static engine::FrameLoop loop;
+    return loop;
+}
+
+game::Controller& LaunchAirport() {
+    DataDirectory();
+    game::AirportScene::Register();
+    engine::SceneManager::LoadScene(std::string(game::AirportScene::NAME));
+    Loop().RunFrames(1, FRAME);
+    return *game::Controller::Instance();
+}
+
 void FillQueues(game::Controller& airport) {
     for (int line = 0; line < airport.linesUnlocked; ++line) {
         while (airport.lines[line].size() < static_cast<std::size_t>(game::Controller::QUEUE_PLACES + 2)) {
@@ -37,26 +66,34 @@ void FillQueues(game::Controller& airport) {
     }
 }
 
-void BM_ControllerStepBusyAirport(benchmark::State& state) {
-    const auto data = std::filesystem::temp_directory_path() / ("skyport-game-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    engine::Application::SetDataDirectory(data);
-    engine::Log::SetConsoleEnabled(false);
-    engine::Settings::Set(services::GameAnalyticsRemoteConfig::DELAY_SETTING, "0");
-
+// Every line open with its planes all flying and the gates' queues full.
+game::Controller& LaunchBusyAirport() {
+    DataDirectory();
     const int lineCount = static_cast<int>(game::LineCatalogue::Lines().size());
     engine::Preferences::SetInt("linesUnlocked", lineCount);
     for (int line = 0; line < lineCount; ++line) {
         engine::Preferences::SetInt("linePlanesCount" + std::to_string(line), game::Controller::MAX_PLANES);
     }
-    game::AirportScene::Register();
-    engine::SceneManager::LoadScene(std::string(game::AirportScene::NAME));
-    engine::FrameLoop loop;
-    loop.RunFrames(1, FRAME);
-    game::Controller& airport = *game::Controller::Instance();
+    game::Controller& airport = LaunchAirport();
     FillQueues(airport);
-    loop.RunFrames(600, FRAME);
+    Loop().RunFrames(600, FRAME);
+    return airport;
+}
 
+// A freshly started airport a second in, as a first screenshot shows it.
+void BM_SoftwareRendererAirportFrame(benchmark::State& state) {
+    LaunchAirport();
+    Loop().RunFrames(60, FRAME);
+    engine::SoftwareRenderer renderer;
+    engine::SceneView view(renderer);
+    for (auto _ : state) {
+        view.Render();
+    }
+}
+BENCHMARK(BM_SoftwareRendererAirportFrame)->Unit(benchmark::kMillisecond);
+
+void BM_ControllerStepBusyAirport(benchmark::State& state) {
+    game::Controller& airport = LaunchBusyAirport();
     int frame = 0;
     for (auto _ : state) {
         if (++frame % QUEUE_TOP_UP_FRAMES == 0) {
@@ -64,7 +101,7 @@ void BM_ControllerStepBusyAirport(benchmark::State& state) {
             FillQueues(airport);
             state.ResumeTiming();
         }
-        loop.RunFrames(1, FRAME);
+        Loop().RunFrames(1, FRAME);
     }
     int planes = 0;
     int queued = 0;
@@ -75,33 +112,31 @@ void BM_ControllerStepBusyAirport(benchmark::State& state) {
     state.counters["lines"] = airport.linesUnlocked;
     state.counters["planes"] = planes;
     state.counters["queued"] = queued;
-    std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_ControllerStepBusyAirport)->Unit(benchmark::kMicrosecond);
 
-// A save as the autosave makes it while the game runs: the balance and experience have moved
-// since the last one, the rest has not.
+// A save as the autosave makes it while the game runs, in one batch, on the busy airport (every
+// line open, so every key there is): the balance and experience have moved since the last one,
+// the rest has not.
 void BM_SaveGame(benchmark::State& state) {
-    const auto data = std::filesystem::temp_directory_path() / ("skyport-save-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    engine::Application::SetDataDirectory(data);
-    engine::Log::SetConsoleEnabled(false);
-    const int lineCount = static_cast<int>(game::LineCatalogue::Lines().size());
-    engine::Preferences::SetInt("linesUnlocked", lineCount);
-    game::AirportScene::Register();
-    engine::SceneManager::LoadScene(std::string(game::AirportScene::NAME));
-    engine::FrameLoop loop;
-    loop.RunFrames(1, FRAME);
-    game::Controller& airport = *game::Controller::Instance();
+    game::Controller& airport = LaunchBusyAirport();
     airport.SaveGame();
     for (auto _ : state) {
         airport.AddMoney(37, 0);
         airport.SaveGame();
     }
-    std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_SaveGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(DataDirectory());
+    return 0;
+}

@@ -32,6 +32,22 @@ double ValueOf(std::size_t bucket) {
     return bucket == 0 ? 0.0 : SMALLEST_SECONDS * std::pow(BUCKET_RATIO, static_cast<double>(bucket) - 0.5);
 }
 
+// The cost at rank ceil(fraction x count), counted from the cheapest; reorders the costs.
+double ExactPercentile(std::vector<double>& costs, double fraction) {
+    if (costs.empty()) {
+        return 0.0;
+    }
+    const auto rank = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(costs.size()))));
+    const auto at = costs.begin() + static_cast<std::ptrdiff_t>(rank - 1);
+    std::nth_element(costs.begin(), at, costs.end());
+    return *at;
+}
+
+FramePercentiles ExactPercentiles(std::vector<double> costs) {
+    const double p50 = ExactPercentile(costs, 0.5);
+    return {p50, ExactPercentile(costs, 0.99)};
+}
+
 }  // namespace
 
 std::string MillisecondsText(double seconds) {
@@ -47,9 +63,9 @@ std::string FrameSummary::ToString() const {
 
 FrameStatistics::Histogram::Histogram() : _counts(BUCKET_COUNT, 0) {}
 
-void FrameStatistics::Histogram::Count(double seconds, int change) {
-    _counts[BucketOf(seconds)] += static_cast<std::uint32_t>(change);
-    _total += change;
+void FrameStatistics::Histogram::Add(double seconds) {
+    ++_counts[BucketOf(seconds)];
+    ++_total;
 }
 
 double FrameStatistics::Histogram::Percentile(double fraction) const {
@@ -67,22 +83,6 @@ double FrameStatistics::Histogram::Percentile(double fraction) const {
     return ValueOf(_counts.size() - 1);
 }
 
-void FrameStatistics::Histograms::Count(const FrameTiming& timing, int change) {
-    frame.Count(timing.TotalSeconds(), change);
-    update.Count(timing.updateSeconds, change);
-    draw.Count(timing.drawSeconds, change);
-    frames += change;
-}
-
-FrameSummary FrameStatistics::Histograms::Summary() const {
-    FrameSummary summary;
-    summary.frames = frames;
-    summary.frame = {frame.Percentile(0.5), frame.Percentile(0.99)};
-    summary.update = {update.Percentile(0.5), update.Percentile(0.99)};
-    summary.draw = {draw.Percentile(0.5), draw.Percentile(0.99)};
-    return summary;
-}
-
 FrameStatistics::FrameStatistics(double windowSeconds) : _windowSeconds(windowSeconds), _window(MAX_WINDOW_FRAMES) {
     if (!std::isfinite(windowSeconds) || windowSeconds <= 0.0) {
         throw std::invalid_argument("a frame window must be a positive number of seconds, not " +
@@ -90,14 +90,20 @@ FrameStatistics::FrameStatistics(double windowSeconds) : _windowSeconds(windowSe
     }
 }
 
+void FrameStatistics::Histograms::Add(const FrameTiming& timing) {
+    frame.Add(timing.TotalSeconds());
+    update.Add(timing.updateSeconds);
+    draw.Add(timing.drawSeconds);
+    ++frames;
+}
+
 void FrameStatistics::Add(const FrameTiming& timing) {
-    _sinceStart.Count(timing, 1);
+    _sinceStart.Add(timing);
     if (_windowCount == MAX_WINDOW_FRAMES) {
         DropOldest();
     }
     _window[(_oldest + _windowCount) % MAX_WINDOW_FRAMES] = timing;
     ++_windowCount;
-    _inWindow.Count(timing, 1);
     _windowSpan += timing.stepSeconds;
     // The newest frame stays whatever its step.
     while (_windowCount > 1 && _windowSpan > _windowSeconds + SPAN_TOLERANCE) {
@@ -106,15 +112,36 @@ void FrameStatistics::Add(const FrameTiming& timing) {
 }
 
 void FrameStatistics::DropOldest() {
-    const FrameTiming& oldest = _window[_oldest];
-    _inWindow.Count(oldest, -1);
-    _windowSpan -= oldest.stepSeconds;
+    _windowSpan -= _window[_oldest].stepSeconds;
     _oldest = (_oldest + 1) % MAX_WINDOW_FRAMES;
     --_windowCount;
 }
 
-FrameSummary FrameStatistics::Window() const { return _inWindow.Summary(); }
+FrameSummary FrameStatistics::Window() const {
+    std::vector<double> frames;
+    std::vector<double> updates;
+    std::vector<double> draws;
+    for (std::size_t i = 0; i < _windowCount; ++i) {
+        const FrameTiming& timing = _window[(_oldest + i) % MAX_WINDOW_FRAMES];
+        frames.push_back(timing.TotalSeconds());
+        updates.push_back(timing.updateSeconds);
+        draws.push_back(timing.drawSeconds);
+    }
+    FrameSummary summary;
+    summary.frames = static_cast<std::int64_t>(_windowCount);
+    summary.frame = ExactPercentiles(std::move(frames));
+    summary.update = ExactPercentiles(std::move(updates));
+    summary.draw = ExactPercentiles(std::move(draws));
+    return summary;
+}
 
-FrameSummary FrameStatistics::SinceStart() const { return _sinceStart.Summary(); }
+FrameSummary FrameStatistics::SinceStart() const {
+    FrameSummary summary;
+    summary.frames = _sinceStart.frames;
+    summary.frame = {_sinceStart.frame.Percentile(0.5), _sinceStart.frame.Percentile(0.99)};
+    summary.update = {_sinceStart.update.Percentile(0.5), _sinceStart.update.Percentile(0.99)};
+    summary.draw = {_sinceStart.draw.Percentile(0.5), _sinceStart.draw.Percentile(0.99)};
+    return summary;
+}
 
 }  // namespace engine

@@ -32,9 +32,10 @@ struct FrameSummary {
 // Percentiles of frame costs over the last window of frames and over every frame since the
 // start. The window holds the newest frames whose steps add up to the window's seconds (the last
 // second of a real-time run; the last game minute of a fixed-step run with a 60 s window), at most
-// MAX_WINDOW_FRAMES of them. Costs are counted in buckets 1 % wide from 100 ns to 100 s (below
-// 100 ns counts as 0), so a percentile is within 1 % of the exact one and the memory stays the same
-// however long the game runs. A percentile q is the cost of the frame at rank ceil(q x frames).
+// MAX_WINDOW_FRAMES of them, and its percentiles are exact. Since the start, costs are counted in
+// buckets 1 % wide from 100 ns to 100 s (below 100 ns counts as 0), so those percentiles are
+// within 1 % and the memory stays the same however long the game runs. A percentile q is the cost
+// of the frame at rank ceil(q x frames), counted from the cheapest.
 class FrameStatistics {
 public:
     static constexpr std::size_t MAX_WINDOW_FRAMES = 8192;
@@ -52,7 +53,7 @@ private:
     class Histogram {
     public:
         Histogram();
-        void Count(double seconds, int change);
+        void Add(double seconds);
         double Percentile(double fraction) const;
 
     private:
@@ -66,8 +67,7 @@ private:
         Histogram draw;
         std::int64_t frames = 0;
 
-        void Count(const FrameTiming& timing, int change);
-        FrameSummary Summary() const;
+        void Add(const FrameTiming& timing);
     };
 
     void DropOldest();
@@ -78,7 +78,6 @@ private:
     std::size_t _oldest = 0;
     std::size_t _windowCount = 0;
     double _windowSpan = 0.0;
-    Histograms _inWindow;
     Histograms _sinceStart;
 };
 

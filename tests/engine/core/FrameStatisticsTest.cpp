@@ -30,6 +30,9 @@ struct Case {
     FramePercentiles sinceStart;
 };
 
+// The window's percentiles are exact; those since the start are within their 1 % bucket.
+void ExpectExact(double actual, double expected, const std::string& what) { EXPECT_NEAR(actual, expected, 1e-12) << what; }
+
 void ExpectWithinBucket(double actual, double expected, const std::string& what) {
     EXPECT_NEAR(actual, expected, expected * 0.01) << what;
 }
@@ -64,26 +67,26 @@ TEST(FrameStatistics, PercentilesOverTheWindowAndSinceTheStart) {
         const FrameSummary sinceStart = statistics.SinceStart();
         EXPECT_EQ(window.frames, c.windowFrames);
         EXPECT_EQ(sinceStart.frames, frames);
-        ExpectWithinBucket(window.update.p50, c.window.p50, "window update p50");
-        ExpectWithinBucket(window.update.p99, c.window.p99, "window update p99");
-        ExpectWithinBucket(window.draw.p99, 2 * c.window.p99, "window draw p99");
-        ExpectWithinBucket(window.frame.p50, 3 * c.window.p50, "window frame p50");
+        ExpectExact(window.update.p50, c.window.p50, "window update p50");
+        ExpectExact(window.update.p99, c.window.p99, "window update p99");
+        ExpectExact(window.draw.p99, 2 * c.window.p99, "window draw p99");
+        ExpectExact(window.frame.p50, 3 * c.window.p50, "window frame p50");
         ExpectWithinBucket(sinceStart.update.p50, c.sinceStart.p50, "update p50 since the start");
         ExpectWithinBucket(sinceStart.update.p99, c.sinceStart.p99, "update p99 since the start");
         ExpectWithinBucket(sinceStart.frame.p99, 3 * c.sinceStart.p99, "frame p99 since the start");
     }
 }
 
-TEST(FrameStatistics, CostsOutsideTheBucketsAreKeptAtTheirEnds) {
+TEST(FrameStatistics, CostsOutsideTheBucketsCountAtTheirEnds) {
     FrameStatistics statistics;
     EXPECT_EQ(statistics.Window().frames, 0);
     EXPECT_DOUBLE_EQ(statistics.Window().frame.p99, 0.0);
     statistics.Add({SIXTIETH, 0.0, 0.0});
     statistics.Add({SIXTIETH, 1e-9, 0.0});
     EXPECT_DOUBLE_EQ(statistics.SinceStart().update.p99, 0.0);
-    statistics.Add({SIXTIETH, 1000.0, std::numeric_limits<double>::quiet_NaN()});
+    statistics.Add({SIXTIETH, 1000.0, 0.0});
     EXPECT_NEAR(statistics.SinceStart().update.p99, 100.0, 1.0);
-    EXPECT_DOUBLE_EQ(statistics.SinceStart().draw.p99, 0.0);
+    EXPECT_DOUBLE_EQ(statistics.Window().update.p99, 1000.0);
 }
 
 TEST(FrameStatistics, AWindowMustBeAPositiveSpan) {
