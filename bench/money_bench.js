@@ -7,8 +7,8 @@ const fs = require('fs');
 const path = require('path');
 
 const [inputsFile, modules] = process.argv.slice(2);
-const Decimal = require(path.join(modules, 'break_infinity.js'));
-const version = JSON.parse(fs.readFileSync(path.join(modules, 'break_infinity.js', 'package.json'), 'utf8')).version;
+const Decimal = require(path.resolve(modules, 'break_infinity.js'));
+const version = JSON.parse(fs.readFileSync(path.resolve(modules, 'break_infinity.js', 'package.json'), 'utf8')).version;
 const inputs = JSON.parse(fs.readFileSync(inputsFile, 'utf8'));
 const thousand = new Decimal(1000);
 const balances = inputs.cases.map((c) => new Decimal(c.balance));
