@@ -7,6 +7,8 @@
 // plays, so each frame measurement runs a fixed number of frames of a freshly loaded airport with
 // the same seed, repeated; prints the ratio of the two median frame times.
 
+#include "bench/BenchmarkMain.h"
+
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -225,12 +227,10 @@ BENCHMARK(BM_ReportEvent)->Arg(10000)->Iterations(5000)->Unit(benchmark::kMicros
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
+    const int status = bench::RunBenchmarks(argc, argv);
+    if (status != 0) {
+        return status;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     // Before the statics go: the SDK ends its session and the platform client closes.
     world.reset();
     const double idle = Median(idleFrameMicroseconds);

@@ -103,6 +103,7 @@ std::string Number(double value) {
 std::vector<Row> Rows(const std::filesystem::path& folder) {
     const auto engine = ReadJson(folder / "engine_bench.json");
     const auto game = ReadJson(folder / "game_bench.json");
+    const auto wholeFrame = ReadJson(folder / "whole_frame_bench.json");
     const auto platform = ReadJson(folder / "platform_bench.json");
     const auto analytics = ReadJson(folder / "analytics_load_bench.json");
     const auto money = ReadJson(folder / "money_bench.json");
@@ -113,8 +114,10 @@ std::vector<Row> Rows(const std::filesystem::path& folder) {
          Counter(FindRun(analytics, "BM_ReportEvent/0/"), "p99_us"), ""},
         {"TarvixEvent custom event, 10,000 queued (p99)", Direction::AtMost, 2, "us",
          Counter(FindRun(analytics, "BM_ReportEvent/10000/"), "p99_us"), ""},
-        {"busy airport frame (controller step, 10 lines)", Direction::AtMost, 50, "us",
-         RunMicroseconds(FindRun(game, "BM_ControllerStepBusyAirport")), "the controller step only; the goal is for the whole frame"},
+        {"busy airport, whole frame (10 lines, SDK, overlay)", Direction::AtMost, 50, "us",
+         RunMicroseconds(FindRun(wholeFrame, "BM_BusyAirportWholeFrame")), ""},
+        {"busy airport, controller step only", Direction::AtMost, 50, "us",
+         RunMicroseconds(FindRun(game, "BM_ControllerStepBusyAirport")), "the whole frame's goal"},
         {"engine frame, 1,000 idle objects", Direction::AtMost, 5, "us",
          RunMicroseconds(FindRun(engine, "BM_FrameWithThousandIdleObjects")), ""},
         {"software renderer, one 540x960 airport frame", Direction::AtMost, 4000, "us",

@@ -3,10 +3,10 @@
 // (every line open with all its planes flying and a full queue at every gate) and the save of
 // the autosave's batch on that busy airport.
 
-#include "game/actors/Passenger.h"
+#include "bench/BusyAirport.h"
+
 #include "game/controller/Controller.h"
 #include "game/scene/AirportScene.h"
-#include "game/scene/LineCatalogue.h"
 
 #include "services/gameanalytics/GameAnalyticsRemoteConfig.h"
 
@@ -14,10 +14,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/SceneView.h"
+
+#include "bench/BenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,27 +56,12 @@ game::Controller& LaunchAirport() {
     return *game::Controller::Instance();
 }
 
-void FillQueues(game::Controller& airport) {
-    for (int line = 0; line < airport.linesUnlocked; ++line) {
-        while (airport.lines[line].size() < static_cast<std::size_t>(game::Controller::QUEUE_PLACES + 2)) {
-            game::Passenger* figure = game::Passenger::CreateInHall(airport, false);
-            figure->isLookingForLine = false;
-            figure->line = line;
-            airport.lines[line].Join(*figure);
-        }
-    }
-}
-
 // Every line open with its planes all flying and the gates' queues full.
 game::Controller& LaunchBusyAirport() {
     DataDirectory();
-    const int lineCount = static_cast<int>(game::LineCatalogue::Lines().size());
-    engine::Preferences::SetInt("linesUnlocked", lineCount);
-    for (int line = 0; line < lineCount; ++line) {
-        engine::Preferences::SetInt("linePlanesCount" + std::to_string(line), game::Controller::MAX_PLANES);
-    }
+    bench::StoreBusyAirport();
     game::Controller& airport = LaunchAirport();
-    FillQueues(airport);
+    bench::FillQueues(airport);
     Loop().RunFrames(600, FRAME);
     return airport;
 }
@@ -98,20 +84,12 @@ void BM_ControllerStepBusyAirport(benchmark::State& state) {
     for (auto _ : state) {
         if (++frame % QUEUE_TOP_UP_FRAMES == 0) {
             state.PauseTiming();
-            FillQueues(airport);
+            bench::FillQueues(airport);
             state.ResumeTiming();
         }
         Loop().RunFrames(1, FRAME);
     }
-    int planes = 0;
-    int queued = 0;
-    for (int line = 0; line < airport.linesUnlocked; ++line) {
-        planes += static_cast<int>(airport.linesPlanes[line].size());
-        queued += static_cast<int>(airport.lines[line].size());
-    }
-    state.counters["lines"] = airport.linesUnlocked;
-    state.counters["planes"] = planes;
-    state.counters["queued"] = queued;
+    bench::CountBusyAirport(state, airport);
 }
 BENCHMARK(BM_ControllerStepBusyAirport)->Unit(benchmark::kMicrosecond);
 
@@ -131,12 +109,10 @@ BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetition
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
+    const int status = bench::RunBenchmarks(argc, argv);
+    if (status != 0) {
+        return status;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     std::filesystem::remove_all(DataDirectory());
     return 0;
 }

@@ -2,6 +2,8 @@
 // against the devworld platform server, next to the same request bytes posted with a plain
 // kept-alive libcurl handle; prints the ratio of the two rates at the end.
 
+#include "bench/BenchmarkMain.h"
+
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -144,12 +146,10 @@ BENCHMARK(BM_SameBytesWithPlainCurl)->Unit(benchmark::kMicrosecond)->UseRealTime
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
+    const int status = bench::RunBenchmarks(argc, argv);
+    if (status != 0) {
+        return status;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     if (transportRate > 0 && plainCurlRate > 0) {
         std::printf("DreltHttpTransport / plain libcurl: %.2f (aim: at least 0.90)\n", transportRate / plainCurlRate);
     }
