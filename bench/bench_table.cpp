@@ -10,8 +10,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
+#include <iterator>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,16 @@ struct Row {
     std::string note;
 };
 
+// Google Benchmark writes a counter that is not a number (the spread of a constant counter) as a
+// bare NaN, which JSON does not allow; it reads as null.
 std::optional<json> ReadJson(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) {
         return std::nullopt;
     }
-    json parsed = json::parse(in, nullptr, false);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    static const std::regex notANumber(R"(:\s*-?(NaN|nan|Infinity|inf)\b)");
+    json parsed = json::parse(std::regex_replace(text, notANumber, ": null"), nullptr, false);
     if (parsed.is_discarded()) {
         return std::nullopt;
     }
@@ -72,7 +77,7 @@ std::optional<double> RunMicroseconds(const std::optional<json>& run) {
 }
 
 std::optional<double> Counter(const std::optional<json>& run, const std::string& counter) {
-    if (!run || !run->contains(counter)) return std::nullopt;
+    if (!run || !run->contains(counter) || !(*run)[counter].is_number()) return std::nullopt;
     return (*run)[counter].get<double>();
 }
 
@@ -90,7 +95,7 @@ std::optional<json> Mark(const std::optional<json>& longSession, int minute) {
 }
 
 std::optional<double> Field(const std::optional<json>& object, const std::string& name) {
-    if (!object || !object->contains(name)) return std::nullopt;
+    if (!object || !object->contains(name) || !(*object)[name].is_number()) return std::nullopt;
     return (*object)[name].get<double>();
 }
 
@@ -171,7 +176,9 @@ std::vector<Row> Rows(const std::filesystem::path& folder) {
     rows.push_back({"480-minute autoplay, wall time on one core", Direction::AtMost, 300, "s",
                     finished ? Field(longSession, "wall_seconds") : std::nullopt,
                     !longSession ? ""
-                    : !finished  ? "not finished: stopped after " + Number(Field(longSession, "wall_seconds").value_or(0)) + " s"
+                    : !finished  ? "not finished: stopped at game minute " +
+                                      Number(Field(longSession, "minutes_played").value_or(0)) + " after " +
+                                      Number(Field(longSession, "wall_seconds").value_or(0)) + " s"
                     : !oneCpu    ? "ran on every CPU: the pin to one was refused"
                                  : ""});
     return rows;

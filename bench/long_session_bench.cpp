@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
 
     std::vector<Mark> marks;
     bool outOfBudget = false;
+    int minutesPlayed = 0;
     const auto started = std::chrono::steady_clock::now();
     const auto wallSeconds = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
             }
         }
+        minutesPlayed = minute;
         outOfBudget = wallSeconds() > budgetSeconds;
         return !outOfBudget;
     });
@@ -146,9 +148,14 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(data);
 
     const bool finished = !outOfBudget;
-    std::printf("%.0f game minutes %s in %.1f s of wall time on %s (goal: 480 minutes in under 300 s on one core)\n",
-                minutes, finished ? "played" : "NOT finished: the wall-clock budget ran out", totalSeconds,
-                cpu ? ("CPU " + std::to_string(*cpu)).c_str() : "every CPU (the pin was refused)");
+    const std::string where = cpu ? "CPU " + std::to_string(*cpu) : "every CPU (the pin was refused)";
+    if (finished) {
+        std::printf("%.0f game minutes played in %.1f s of wall time on %s (goal: 480 minutes in under 300 s on one core)\n",
+                    minutes, totalSeconds, where.c_str());
+    } else {
+        std::printf("NOT finished: the wall-clock budget of %.0f s ran out at game minute %d of %.0f, after %.1f s on %s\n",
+                    budgetSeconds, minutesPlayed, minutes, totalSeconds, where.c_str());
+    }
     if (!marks.empty()) {
         const Mark& base = marks.front();
         for (const Mark& mark : marks) {
@@ -169,6 +176,7 @@ int main(int argc, char** argv) {
                                {"one_cpu", cpu.has_value()},
                                {"budget_seconds", budgetSeconds},
                                {"finished", finished},
+                               {"minutes_played", minutesPlayed},
                                {"wall_seconds", totalSeconds},
                                {"marks", nlohmann::json::array()}};
         for (const Mark& mark : marks) {
