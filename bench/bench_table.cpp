@@ -177,7 +177,7 @@ std::vector<Row> Rows(const std::filesystem::path& folder) {
                     finished ? Field(longSession, "wall_seconds") : std::nullopt,
                     !longSession ? ""
                     : !finished  ? "not finished: stopped at game minute " +
-                                      Number(Field(longSession, "minutes_played").value_or(0)) + " after " +
+                                      std::to_string(longSession->value("minutes_played", 0)) + " after " +
                                       Number(Field(longSession, "wall_seconds").value_or(0)) + " s"
                     : !oneCpu    ? "ran on every CPU: the pin to one was refused"
                                  : ""});
