@@ -193,11 +193,13 @@ int main(int argc, char** argv) {
     }
     const std::vector<Row> rows = Rows(argv[1]);
     int met = 0;
+    int unmeasured = 0;
     std::printf("\n%-50s %12s %12s %7s  %s\n", "measure", "goal", "measured", "ratio", "met");
     for (const Row& row : rows) {
         const std::string goal = (row.direction == Direction::AtMost ? "<= " : ">= ") + Number(row.goal) + " " + row.unit;
         if (!row.value) {
-            std::printf("%-50s %12s %12s %7s  no: %s\n", row.measure.c_str(), goal.c_str(), "-", "-",
+            ++unmeasured;
+            std::printf("%-50s %12s %12s %7s  not measured: %s\n", row.measure.c_str(), goal.c_str(), "-", "-",
                         row.note.empty() ? "no result" : row.note.c_str());
             continue;
         }
@@ -208,6 +210,6 @@ int main(int argc, char** argv) {
                     Number(*row.value / row.goal).c_str(), ok ? "yes" : "no",
                     row.note.empty() ? "" : ("  (" + row.note + ")").c_str());
     }
-    std::printf("%d of %zu goals met (ratio: measured / goal)\n", met, rows.size());
+    std::printf("%d of %zu goals met, %d not measured (ratio: measured / goal)\n", met, rows.size(), unmeasured);
     return 0;
 }

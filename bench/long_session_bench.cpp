@@ -98,6 +98,11 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     const std::optional<int> cpu = PinToOneCpu();
+    // The whole run, as a player's command takes it: from the start of the session to its end.
+    const auto started = std::chrono::steady_clock::now();
+    const auto wallSeconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
     char pattern[] = "/tmp/skyport-long-session-XXXXXX";
     const std::filesystem::path data = ::mkdtemp(pattern);
     engine::Log::SetConsoleEnabled(false);
@@ -122,10 +127,6 @@ int main(int argc, char** argv) {
     std::vector<Mark> marks;
     bool outOfBudget = false;
     int minutesPlayed = 0;
-    const auto started = std::chrono::steady_clock::now();
-    const auto wallSeconds = [&] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    };
     game::Autoplay::Play(session->Loop(), minutes, [&](int minute, const game::AutoplayReport& report) {
         for (const int wanted : MARKS) {
             if (minute == wanted) {
@@ -143,8 +144,8 @@ int main(int argc, char** argv) {
         return !outOfBudget;
     });
     session->View().Render();
-    const double totalSeconds = wallSeconds();
     session.reset();
+    const double totalSeconds = wallSeconds();
     std::filesystem::remove_all(data);
 
     const bool finished = !outOfBudget;
