@@ -35,14 +35,16 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     int frames = 0;
     CLI::App app{"Skyport: an idle airport game"};
     app.add_flag("--headless", options.headless, "Draw offscreen with the software renderer; no window");
-    auto* framesOption = app.add_option("--frames", frames, "Run this many fixed-step frames (600 with --headless)")
+    auto* framesOption = app.add_option("--frames", frames,
+                                        "Run this many fixed-step frames (600 with --headless); in a window, then print "
+                                        "the frames' update and draw times")
                              ->check(AtLeastZero());
     app.add_option("--dt", options.frameSeconds, "Seconds per fixed-step frame")->check(AboveZero());
     app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
     app.add_option("--data-dir", options.dataDirectory, "Data directory (preferences, log)");
     app.add_option("--settings", options.settingsFile, "User settings file")->check(CLI::ExistingFile);
     app.add_option("--set", options.settingOverrides, "Override a setting: key=value (repeatable)");
-    app.add_flag("--debug", options.debug, "Debug mode");
+    app.add_flag("--debug", options.debug, "Debug mode: the debug panel, and the last second's frame times on screen");
     app.add_flag("--verbose", options.verbose,
                  "Show every log entry on the console, not only warnings, errors and milestones");
     app.add_option("--remote-config", options.remoteConfigFile, "JSON file of remote values (MONEY_MULT, planesSpeed, ...)")
@@ -51,7 +53,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         ->check(CLI::IsMember({"embedded", "external"}));
     bool autoplay = false;
     double minutes = 10.0;
-    app.add_flag("--autoplay", autoplay, "Play as a player would (needs --headless) and print a summary");
+    app.add_flag("--autoplay", autoplay,
+                 "Play as a player would (needs --headless), with a progress line every 10 game minutes, and print a "
+                 "summary");
     app.add_option("--minutes", minutes, "Minutes of game time to autoplay")->check(AboveZero());
     auto* midwayOption = app.add_option("--midway-screenshot", options.midwayScreenshot,
                                         "With --autoplay: also write the frame halfway through to this PNG file");

@@ -1,5 +1,6 @@
 #include "game/money/GroupArray.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -48,6 +49,11 @@ void GroupArray::SetGroup(int index, std::int32_t value) {
         throw std::out_of_range("money group value " + std::to_string(value) + " is outside 0..999");
     }
     _groups[index] = value;
+    if (value != 0) {
+        _rank = std::max(_rank, index);
+    } else if (index == _rank) {
+        LowerRankFrom(index);
+    }
 }
 
 void GroupArray::Add(std::int64_t num, int spot) {
@@ -56,19 +62,26 @@ void GroupArray::Add(std::int64_t num, int spot) {
     const int top = spot + digits.count - 1;
     if (top > TOP_GROUP) {
         _groups.fill(GROUP_BASE - 1);
+        _rank = TOP_GROUP;
         return;
     }
-    std::int64_t carry = 0;
+    // Settled groups and digits are at most 999 each, so a carry is never more than 1.
+    std::int32_t carry = 0;
     for (int j = spot; j <= TOP_GROUP; ++j) {
-        const std::int64_t sum = _groups[j] + carry + (j <= top ? digits.digit[j - spot] : 0);
-        _groups[j] = static_cast<std::int32_t>(sum % GROUP_BASE);
-        carry = sum / GROUP_BASE;
+        std::int32_t sum = _groups[j] + carry + (j <= top ? digits.digit[j - spot] : 0);
+        carry = sum >= GROUP_BASE ? 1 : 0;
+        sum -= carry * GROUP_BASE;
+        _groups[j] = sum;
         if (j >= top && carry == 0) {
+            if (sum != 0) {
+                _rank = std::max(_rank, j);
+            }
             return;
         }
     }
     // The carry left the top group: the number no longer fits, so it stays at the largest one.
     _groups.fill(GROUP_BASE - 1);
+    _rank = TOP_GROUP;
 }
 
 void GroupArray::Remove(std::int64_t num, int spot) {
@@ -99,15 +112,14 @@ void GroupArray::Remove(std::int64_t num, int spot) {
         }
     }
     _groups = groups;
+    LowerRankFrom(_rank);
 }
 
-int GroupArray::Rank() const {
-    for (int i = TOP_GROUP; i > 0; --i) {
-        if (_groups[i] != 0) {
-            return i;
-        }
+void GroupArray::LowerRankFrom(int from) {
+    _rank = from;
+    while (_rank > 0 && _groups[_rank] == 0) {
+        --_rank;
     }
-    return 0;
 }
 
 }  // namespace game

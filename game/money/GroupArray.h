@@ -27,13 +27,18 @@ public:
     // std::out_of_range.
     void Remove(std::int64_t num, int spot);
 
-    // Index of the highest non-zero group, 0 for zero.
-    int Rank() const;
+    // Index of the highest non-zero group, 0 for zero. Kept up to date by every change, so it
+    // costs nothing to read.
+    int Rank() const { return _rank; }
 
     bool operator==(const GroupArray&) const = default;
 
 private:
+    // The rank once the groups from `from` down may have lost their non-zero values.
+    void LowerRankFrom(int from);
+
     std::array<std::int32_t, GROUP_COUNT> _groups{};
+    int _rank = 0;
 };
 
 }  // namespace game

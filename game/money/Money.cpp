@@ -48,16 +48,15 @@ bool Money::IsMoreThenMoney(const GroupArray& money, MoneyAmount amount) {
         return true;
     }
     const int r = static_cast<int>(rank);
-    for (int i = r + 1; i <= GroupArray::TOP_GROUP; ++i) {
-        if (money[i] != 0) {
-            return false;
-        }
+    if (money.Rank() > r) {
+        return false;
     }
-    if (money[r] == 0) {
+    const std::int32_t group = money[r];
+    if (group == 0) {
         return true;
     }
     const std::int64_t below = r >= 1 ? money[r - 1] : 0;
-    return lead > money[r] || (lead == money[r] && second > below);
+    return lead > group || (lead == group && second > below);
 }
 
 MoneyAmount Money::GetMultipliedMoney(std::int32_t num, int spot, std::int32_t multiplier) {

@@ -11,17 +11,60 @@ namespace {
 
 constexpr int BASE = GroupArray::GROUP_BASE;
 
-std::string Padded(std::int32_t value, std::size_t width) {
-    std::string text = std::to_string(value);
-    if (text.size() < width) {
-        text.insert(0, width - text.size(), '0');
-    }
-    return text;
-}
+// The texts are written into a buffer on the stack and copied into the result once: the balance
+// is written out every time it changes, the prices every time they are shown.
+class TextBuffer {
+public:
+    TextBuffer() = default;
+    // The end points into the buffer itself.
+    TextBuffer(const TextBuffer&) = delete;
+    TextBuffer& operator=(const TextBuffer&) = delete;
 
-// The two decimals shown after a leading group: the next group's first two digits, truncated.
-std::string TwoDecimals(std::int32_t nextGroup) {
-    return Padded(nextGroup / 10, 2);
+    void Number(std::int64_t value) {
+        _end = std::to_chars(_end, _text.data() + _text.size(), value).ptr;
+    }
+    // A group written with exactly three digits.
+    void Group(std::int32_t value) {
+        *_end++ = static_cast<char>('0' + value / 100);
+        *_end++ = static_cast<char>('0' + value / 10 % 10);
+        *_end++ = static_cast<char>('0' + value % 10);
+    }
+    // The two decimals shown after a leading group: the next group's first two digits, truncated.
+    void TwoDecimals(std::int32_t nextGroup) {
+        *_end++ = '.';
+        *_end++ = static_cast<char>('0' + nextGroup / 100);
+        *_end++ = static_cast<char>('0' + nextGroup / 10 % 10);
+    }
+    void Append(std::string_view text) {
+        _end = std::copy(text.begin(), text.end(), _end);
+    }
+    std::string Text() const { return std::string(_text.data(), static_cast<std::size_t>(_end - _text.data())); }
+
+private:
+    // The longest text: a leading group and 79 groups below it.
+    std::array<char, 3 * GroupArray::GROUP_COUNT + 8> _text{};
+    char* _end = _text.data();
+};
+
+std::string_view RankSuffix(int rank) {
+    static const std::array<std::string, 81> suffixes = [] {
+        std::array<std::string, 81> table;
+        for (int rank = 1; rank <= 4; ++rank) {
+            table[rank] = std::string(1, "KMBT"[rank - 1]);
+        }
+        for (int rank = 5; rank <= 30; ++rank) {
+            table[rank] = std::string(2, static_cast<char>('a' + rank - 5));
+        }
+        for (int rank = 31; rank <= 56; ++rank) {
+            table[rank] = std::string(2, static_cast<char>('A' + rank - 31));
+        }
+        table[57] = "AAA";
+        for (int rank = 58; rank <= 80; ++rank) {
+            table[rank] = std::string("1") + static_cast<char>('A' + rank - 58);
+        }
+        return table;
+    }();
+    return rank >= 1 && rank <= 80 ? std::string_view(suffixes[rank]) : std::string_view();
 }
 
 // Digits with "," between thousands, as the integer pattern "#,0" writes them.
@@ -70,33 +113,22 @@ constexpr std::array<Abbreviation, 10> ABBREVIATIONS{{
 
 }  // namespace
 
-std::string MoneyText::GetMoneyRank(int rank) {
-    if (rank >= 1 && rank <= 4) {
-        return std::string(1, "KMBT"[rank - 1]);
-    }
-    if (rank >= 5 && rank <= 30) {
-        return std::string(2, static_cast<char>('a' + rank - 5));
-    }
-    if (rank >= 31 && rank <= 56) {
-        return std::string(2, static_cast<char>('A' + rank - 31));
-    }
-    if (rank == 57) {
-        return "AAA";
-    }
-    if (rank >= 58 && rank <= 80) {
-        return std::string("1") + static_cast<char>('A' + rank - 58);
-    }
-    return {};
-}
+std::string MoneyText::GetMoneyRank(int rank) { return std::string(RankSuffix(rank)); }
 
 MoneyStrings MoneyText::GetMoneyString(const GroupArray& money) {
     const int rank = money.Rank();
-    MoneyStrings strings{std::to_string(money[rank]), {}};
+    TextBuffer full;
+    full.Number(money[rank]);
     for (int i = rank - 1; i >= 0; --i) {
-        strings.longText += Padded(money[i], 3);
+        full.Group(money[i]);
     }
+    MoneyStrings strings{full.Text(), {}};
     if (rank >= 2) {
-        strings.shortText = std::to_string(money[rank]) + "." + TwoDecimals(money[rank - 1]) + GetMoneyRank(rank);
+        TextBuffer abbreviated;
+        abbreviated.Number(money[rank]);
+        abbreviated.TwoDecimals(money[rank - 1]);
+        abbreviated.Append(RankSuffix(rank));
+        strings.shortText = abbreviated.Text();
     }
     return strings;
 }
@@ -113,19 +145,19 @@ MoneyLabelTexts MoneyText::MoneyLabels(const GroupArray& money) {
 std::string MoneyText::MoneyToString(MoneyAmount amount) {
     std::int32_t value = amount.value;
     int spot = amount.spot;
-    if (value < BASE) {
-        return std::to_string(value) + GetMoneyRank(spot);
-    }
     std::int32_t rest = 0;
     while (value >= BASE) {
         rest = value % BASE;
         value /= BASE;
         ++spot;
     }
-    if (rest < 10) {
-        return std::to_string(value) + GetMoneyRank(spot);
+    TextBuffer text;
+    text.Number(value);
+    if (rest >= 10) {
+        text.TwoDecimals(rest);
     }
-    return std::to_string(value) + "." + TwoDecimals(rest) + GetMoneyRank(spot);
+    text.Append(RankSuffix(spot));
+    return text.Text();
 }
 
 std::string MoneyText::MoneyToString(std::int32_t moneyValue) {

@@ -73,6 +73,25 @@ INSTANTIATE_TEST_SUITE_P(
                    GroupsFrom({999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 0})}),
     [](const auto& info) { return info.param.name; });
 
+// The rank is kept as the groups change rather than searched for, so each change must keep it.
+TEST(GroupArrayTest, RankFollowsEveryChange) {
+    GroupArray money = GroupsFrom({1, 0, 5});
+    EXPECT_EQ(money.Rank(), 2);
+    money.SetGroup(2, 0);
+    EXPECT_EQ(money.Rank(), 0);
+    money.SetGroup(1, 0);
+    EXPECT_EQ(money.Rank(), 0);
+    money.Add(999, 0);
+    EXPECT_EQ(money.Rank(), 1);
+    money.Remove(1000, 0);
+    EXPECT_EQ(money.Rank(), 0);
+    money.Add(0, 40);
+    EXPECT_EQ(money.Rank(), 0);
+    money.Add(1000, 78);
+    money.Add(1000, 78);
+    EXPECT_EQ(money.Rank(), 79);
+}
+
 TEST(GroupArrayTest, CarryOutOfTheTopGroupSaturates) {
     GroupArray money = GroupsAt({{79, 999}});
     money.Add(1000, 78);
