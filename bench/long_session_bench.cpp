@@ -2,7 +2,8 @@
 // them (the same session: engine, game, SDK and the embedded devworld), with the whole process on
 // one core. At game minutes 10, 60, 240 and 480 it takes the median and p99 of the frames of the
 // minute just played and the resident memory, and prints each against minute 10. A run that has
-// used up its wall-clock budget stops at the next game minute and says which marks it missed.
+// used up its wall-clock budget stops at the next game minute, takes the same figures there and
+// says which marks it missed.
 //
 //   long_session_bench [--minutes 480] [--seed 3] [--budget-seconds 600] [--json results.json]
 
@@ -17,6 +18,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -127,20 +129,22 @@ int main(int argc, char** argv) {
     std::vector<Mark> marks;
     bool outOfBudget = false;
     int minutesPlayed = 0;
+    const auto takeMark = [&](int minute, const game::AutoplayReport& report) {
+        marks.push_back({minute, lastMinute.Window(), ResidentMegabytes(), report.figuresAlive, wallSeconds()});
+        const Mark& mark = marks.back();
+        std::printf("minute %3d: frame p50 %s p99 %s | RSS %.1f MB | figures %d | %.0f s of wall time\n", minute,
+                    engine::MillisecondsText(mark.frames.frame.p50).c_str(),
+                    engine::MillisecondsText(mark.frames.frame.p99).c_str(), mark.residentMegabytes, mark.figuresAlive,
+                    mark.wallSeconds);
+        std::fflush(stdout);
+    };
     game::Autoplay::Play(session->Loop(), minutes, [&](int minute, const game::AutoplayReport& report) {
-        for (const int wanted : MARKS) {
-            if (minute == wanted) {
-                marks.push_back({minute, lastMinute.Window(), ResidentMegabytes(), report.figuresAlive, wallSeconds()});
-                const Mark& mark = marks.back();
-                std::printf("minute %3d: frame p50 %s p99 %s | RSS %.1f MB | figures %d | %.0f s of wall time\n", minute,
-                            engine::MillisecondsText(mark.frames.frame.p50).c_str(),
-                            engine::MillisecondsText(mark.frames.frame.p99).c_str(), mark.residentMegabytes,
-                            mark.figuresAlive, mark.wallSeconds);
-                std::fflush(stdout);
-            }
-        }
         minutesPlayed = minute;
         outOfBudget = wallSeconds() > budgetSeconds;
+        // A run its budget stops also marks the minute it stopped at, to show how far the cost had come.
+        if (std::find(std::begin(MARKS), std::end(MARKS), minute) != std::end(MARKS) || outOfBudget) {
+            takeMark(minute, report);
+        }
         return !outOfBudget;
     });
     session->View().Render();
