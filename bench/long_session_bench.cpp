@@ -1,9 +1,10 @@
-// Eight hours of seeded autoplay as `skyport --headless --autoplay --minutes 480 --seed 3` plays
-// them (the same session: engine, game, SDK and the embedded devworld), with the whole process on
-// one core. At game minutes 10, 60, 240 and 480 it takes the median and p99 of the frames of the
-// minute just played and the resident memory, and prints each against minute 10. A run that has
-// used up its wall-clock budget stops at the next game minute, takes the same figures there and
-// says which marks it missed.
+// Eight hours of seeded autoplay as `skyport --headless --autoplay --minutes 480 --seed 3
+// --no-wallet` plays them (the same session: engine, game, SDK and the embedded devworld), with the
+// whole process on one core. The wallet player stays out: after a level it paces the frames to real
+// time until the level's reward shows, which is waiting, not what a frame costs. At game minutes
+// 10, 60, 240 and 480 it takes the median and p99 of the frames of the minute just played and the
+// resident memory, and prints each against minute 10. A run that has used up its wall-clock budget
+// stops at the next game minute, takes the same figures there and says which marks it missed.
 //
 //   long_session_bench [--minutes 480] [--seed 3] [--budget-seconds 600] [--json results.json]
 
