@@ -143,7 +143,11 @@ GameSession::GameSession(std::unique_ptr<engine::Renderer> renderer, std::unique
             _loop.RequestStop();
         }
     });
-    _loop.SetTimingHook([this](const engine::FrameTiming& timing) { _frames.Add(timing); });
+    _loop.SetTimingHook([this](const engine::FrameTiming& timing) {
+        if (!_waited || !_waited()) {
+            _frames.Add(timing);
+        }
+    });
 }
 
 GameSession::~GameSession() {

@@ -5,6 +5,7 @@
 #include "engine/core/FrameStatistics.h"
 #include "engine/ui/SceneView.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,9 @@ public:
     engine::FrameLoop& Loop() { return _loop; }
     engine::SceneView& View() { return _view; }
     const engine::FrameStatistics& Frames() const { return _frames; }
+    // Frames for which this holds waited on purpose (an autoplay keeping to real time) and are left
+    // out of Frames(); empty counts every frame.
+    void LeaveOutFramesWhen(std::function<bool()> waited) { _waited = std::move(waited); }
 
     // The last frame as a PNG; a window's frame is drawn again offscreen. False, logged, when it
     // cannot be written.
@@ -50,6 +54,7 @@ private:
     engine::FrameLoop _loop;
     engine::SceneView _view;
     engine::FrameStatistics _frames{FRAME_WINDOW_SECONDS};
+    std::function<bool()> _waited;
     // The --debug readout, which reads _frames.
     engine::GameObject* _readout = nullptr;
 };

@@ -57,6 +57,9 @@ bool RunAutoplay(GameSession& session, const AppOptions& options) {
     const double minutes = *options.autoplayMinutes;
     game::WalletAutoplay* walletPlayer =
         options.noWallet ? nullptr : engine::GameObject::Create("WalletAutoplay")->AddComponent<game::WalletAutoplay>();
+    if (walletPlayer != nullptr) {
+        session.LeaveOutFramesWhen([walletPlayer] { return walletPlayer->PacedThisFrame(); });
+    }
     bool midwaySaved = true;
     bool midwayTaken = options.midwayScreenshot.empty();
     long long frame = 0;
@@ -75,6 +78,7 @@ bool RunAutoplay(GameSession& session, const AppOptions& options) {
             }
             return true;
         });
+    session.LeaveOutFramesWhen({});
     session.View().Render();
     if (!midwayTaken) {
         midwaySaved = session.SaveScreenshot(options.midwayScreenshot);

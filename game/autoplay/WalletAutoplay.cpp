@@ -152,7 +152,8 @@ void WalletAutoplay::Pace() {
     }
     const bool onTheRoad =
         !_announced && now < _roadStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(ROAD_SECONDS));
-    if (now >= _pacedUntil && !onTheRoad) {
+    _pacedThisFrame = now < _pacedUntil || onTheRoad;
+    if (!_pacedThisFrame) {
         return;
     }
     _nextFrame = std::max(_nextFrame, now - std::chrono::milliseconds(100));

@@ -46,6 +46,8 @@ public:
     // Whether the overlay shows the NFT gallery or a "tokens earned" notice, the moments worth a
     // screenshot.
     bool ShowsWalletMoment();
+    // Whether this frame waited for real time, and so tells nothing of what a frame costs.
+    bool PacedThisFrame() const { return _pacedThisFrame; }
 
 protected:
     void Update() override;
@@ -64,6 +66,7 @@ private:
     std::chrono::steady_clock::time_point _roadStart;
     std::chrono::steady_clock::time_point _pacedUntil;
     std::chrono::steady_clock::time_point _nextFrame;
+    bool _pacedThisFrame = false;
     bool _announced = false;
     bool _noticeCounted = false;
     WalletAutoplayReport _report;
