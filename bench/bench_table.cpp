@@ -132,7 +132,7 @@ std::vector<Row> Rows(const std::filesystem::path& folder) {
          Divided(Counter(FindRun(platform, "BM_GetRewardingWindowThroughTransport"), "calls/s"),
                  Counter(FindRun(platform, "BM_SameBytesWithPlainCurl"), "calls/s")),
          ""},
-        {"SaveGame, every key in one batch (median)", Direction::AtMost, 3000, "us",
+        {"SaveGame, one batch on the busy airport (median)", Direction::AtMost, 3000, "us",
          RunMicroseconds(FindRun(game, "BM_SaveGame", "median")), ""},
     };
 

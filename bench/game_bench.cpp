@@ -1,7 +1,7 @@
 // The airport on a data directory of its own, headless with a fixed step: one frame drawn by the
 // software renderer (as headless runs and screenshots draw it), the per-frame step at its busiest
-// (every line open with all its planes flying and a full queue at every gate) and the save of
-// the autosave's batch on that busy airport.
+// (every line open with all its planes flying and a full queue at every gate) and the autosave's
+// batch on that busy airport.
 
 #include "bench/BusyAirport.h"
 
