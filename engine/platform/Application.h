@@ -19,6 +19,8 @@ public:
     // From the settings app.version and app.package_identifier.
     static std::string Version();
     static std::string PackageIdentifier();
+    // "Skyport/<version>", what the app's web requests name themselves with.
+    static std::string UserAgent();
 
     static bool IsInternetReachable();
     static void SetInternetReachable(bool reachable);
