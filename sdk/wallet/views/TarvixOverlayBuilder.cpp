@@ -35,6 +35,7 @@
 #include "sdk/wallet/views/NftImagesView.h"
 #include "sdk/wallet/views/NftSelectionPanelBehaviour.h"
 #include "sdk/wallet/views/NoSupportedWalletPopup.h"
+#include "sdk/wallet/views/OpenKelvoPanelUncollapsed.h"
 #include "sdk/wallet/views/OpenYourBrowserPopup.h"
 #include "sdk/wallet/views/PopupOpenerBehaviour.h"
 #include "sdk/wallet/views/ProfilePictureBehaviour.h"
@@ -651,11 +652,13 @@ engine::Sprite TopBarArt() {
 
 // The top-side widget, hidden until the game switches it on: a slim bar near the top centre,
 // below the game's own top bar, with the SDK's name and the selected NFT's balance, or a hint to
-// choose one.
+// choose one. A tap on it opens the panel.
 TarvixTopSideWidget* TopSideWidget(Transform* canvas) {
     GameObject* bar = RectObject("TarvixTopSideWidget", canvas, {0.0f, -262.0f}, kTopBarSize, {0.5f, 1.0f});
     bar->SetActive(false);
-    AddImage(bar, TopBarArt(), Color::White(), false);
+    engine::Image* barImage = AddImage(bar, TopBarArt(), Color::White(), true);
+    bar->AddComponent<engine::Button>()->SetTargetGraphic(barImage);
+    bar->AddComponent<OpenKelvoPanelUncollapsed>();
     Transform* parent = bar->GetTransform();
     LeftLabel("Name", parent, {-100.0f, 1.0f}, {140.0f, kTopBarSize.y}, 34.0f, kTitle, true)->SetText("Tarvix");
     engine::Text* balance = Label("NftBalance", parent, {60.0f, 1.0f}, {260.0f, kTopBarSize.y}, 36.0f, kGold, true,
