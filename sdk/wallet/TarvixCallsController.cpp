@@ -1,14 +1,17 @@
 #include "sdk/wallet/TarvixCallsController.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "engine/core/Awaiters.h"
+#include "engine/platform/Settings.h"
 #include "platform/client/DreltPlatformUtils.h"
 #include "sdk/core/MainThreadDispatcher.h"
 #include "sdk/core/TKLogger.h"
@@ -26,13 +29,33 @@ constexpr const char* kWatchTag = "WATCH";
 bool tasksInProgress = false;
 engine::CancellationSource cancellationTokenSource{std::nostopstate};
 
-std::optional<std::int32_t> ParseCount(const std::string& text) {
-    std::int32_t value = 0;
+// The count as the chain reported it; a number beyond the 64-bit range counts as the largest one,
+// since it is capped anyway.
+std::optional<std::int64_t> ParseCount(const std::string& text) {
+    std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    if (text.empty() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    if (error == std::errc::result_out_of_range) {
+        return text.front() == '-' ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    }
+    if (error != std::errc()) {
         return std::nullopt;
     }
     return value;
+}
+
+// How many NFTs a refresh reads at most: the chain's count comes from outside and becomes the
+// number of pipelines and gallery items.
+std::int32_t MaxNfts() {
+    const int limit = engine::Settings::GetInt(TarvixCallsController::MaxNftsSetting, TarvixCallsController::DefaultMaxNfts);
+    if (limit < 1) {
+        TKLogger::LogError(std::string(TarvixCallsController::MaxNftsSetting) + " must be at least 1; using " +
+                           std::to_string(TarvixCallsController::DefaultMaxNfts));
+        return TarvixCallsController::DefaultMaxNfts;
+    }
+    return limit;
 }
 
 // A double as its shortest exact text, "." as the separator whatever the locale.
@@ -81,6 +104,7 @@ private:
 
 engine::Event<const std::vector<std::shared_ptr<NftData>>&> TarvixCallsController::NftDatasRefreshed;
 engine::Event<std::int32_t> TarvixCallsController::WalletNftCountReceived;
+engine::Event<std::int32_t, std::int64_t> TarvixCallsController::WalletNftCountCapped;
 engine::Event<> TarvixCallsController::Error;
 
 void TarvixCallsController::Init() {
@@ -142,14 +166,24 @@ engine::Routine TarvixCallsController::RefreshRoutine(engine::Component& host, s
     try {
         const std::string countText = co_await TarvixContractMethods::GetAssociationCount(walletAddress);
         HandleCancellation(token);
+        const std::optional<std::int64_t> reported = ParseCount(countText);
+        const std::int32_t maxNfts = MaxNfts();
+        const std::optional<std::int32_t> count =
+            reported ? std::optional<std::int32_t>(static_cast<std::int32_t>(
+                           std::clamp<std::int64_t>(*reported, std::numeric_limits<std::int32_t>::min(), maxNfts)))
+                     : std::nullopt;
         if (WalletNftCountReceived.HasSubscribers()) {
-            const std::optional<std::int32_t> announced = ParseCount(countText);
-            if (!announced) {
+            if (!count) {
                 throw std::invalid_argument("The NFT count is not a number: '" + countText + "'");
             }
-            WalletNftCountReceived.Raise(*announced);
+            WalletNftCountReceived.Raise(*count);
         }
-        const std::optional<std::int32_t> count = ParseCount(countText);
+        if (reported && *reported > maxNfts) {
+            TKLogger::LogWarning("Wallet:" + walletAddress + " Has " + countText + " Amount Of NFTs; only the first " +
+                                 std::to_string(maxNfts) + " are read (" + MaxNftsSetting + "), " +
+                                 std::to_string(*reported - maxNfts) + " left out");
+            WalletNftCountCapped.Raise(maxNfts, *reported);
+        }
         if (count && *count >= 1) {
             TKLogger::Log("Wallet:" + walletAddress + " Has " + countText + " Amount Of NFTs");
             auto requestTask = std::make_shared<TarvixRequestTask>();

@@ -26,6 +26,12 @@ class TarvixCallsController : public IController, public ICallsController {
 public:
     static engine::Event<const std::vector<std::shared_ptr<NftData>>&> NftDatasRefreshed;
     static engine::Event<std::int32_t> WalletNftCountReceived;
+    // Raised after WalletNftCountReceived when the chain reported more NFTs than the setting
+    // tarvix.max_nfts lets a refresh read: how many are read, and how many the chain reported.
+    static engine::Event<std::int32_t, std::int64_t> WalletNftCountCapped;
+
+    static constexpr const char* MaxNftsSetting = "tarvix.max_nfts";
+    static constexpr std::int32_t DefaultMaxNfts = 200;
     // A refresh failed for a reason other than cancellation.
     static engine::Event<> Error;
 

@@ -492,6 +492,10 @@ GameObject* NftListScreen(Transform* panel, NftImagesView*& gallery) {
 
     gallery = screen->AddComponent<NftImagesView>();
     gallery->SetParts(GalleryItemTemplate(content->GetTransform()), contentRect, kGalleryCell, kGalleryColumns);
+    engine::Text* capNotice = Label("CapNotice", parent, {0.0f, 188.0f}, {700.0f, 28.0f}, 24.0f, kGold, false,
+                                    engine::Text::VerticalAlign::Middle);
+    capNotice->GetGameObject()->SetActive(false);
+    gallery->SetCapNotice(capNotice);
     return screen;
 }
 
