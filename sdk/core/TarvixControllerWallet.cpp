@@ -70,8 +70,9 @@ void TarvixController::Connected(bool isConnectedToPolygon) {
 void TarvixController::Disconnected() {
     isConnected = false;
     ClearSelectedNftData();
-    MainThreadDispatcher::AddMainThreadCallback([] { WalletDisconnected.Raise(GetWalletData().WalletAddress); }, 0.0f,
-                                                false);
+    // The address that was connected, also when another one is set before the event goes out.
+    MainThreadDispatcher::AddMainThreadCallback(
+        [walletAddress = GetWalletData().WalletAddress] { WalletDisconnected.Raise(walletAddress); }, 0.0f, false);
 }
 
 void TarvixController::SetConnectedWalletAddress(std::string walletAddress) {
@@ -229,9 +230,22 @@ void TarvixController::OnSessionConnect() {
 
 void TarvixController::OnSessionUpdate() {
     const services::WalletConnectSession& session = *_walletConnectInstance->Session();
-    TKLogger::Log([&] { return "Session Updated, chain id:" + std::to_string(session.ChainId()); });
-    SetConnectedWalletAddress(FirstAccount(session.Accounts()));
-    SetConnectedChainId(session.ChainId());
+    const std::string account = FirstAccount(session.Accounts());
+    const std::int32_t chainId = session.ChainId();
+    const WalletData& walletData = GetWalletData();
+    TKLogger::Log([&] { return "Session Updated, chain id:" + std::to_string(chainId); });
+    // Wallets repeat their state in updates; only a change is news to the SDK.
+    if (account == walletData.WalletAddress && chainId == walletData.ConnectedChainId) {
+        return;
+    }
+    if (account != walletData.WalletAddress) {
+        // Another account is another wallet: the old one is disconnected, with its selection, and
+        // the new one connects afresh.
+        TKLogger::Log("Session Updated, the wallet shares another account");
+        Disconnected();
+    }
+    SetConnectedWalletAddress(account);
+    SetConnectedChainId(chainId);
     Connected(IsConnectedToPolygon());
 }
 

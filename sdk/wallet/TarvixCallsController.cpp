@@ -28,6 +28,9 @@ constexpr const char* kWatchTag = "WATCH";
 
 bool tasksInProgress = false;
 engine::CancellationSource cancellationTokenSource{std::nostopstate};
+// Counts the refreshes started, so that a cancelled one that ends after the next has started
+// leaves the next one's state alone.
+std::uint64_t refreshGeneration = 0;
 
 // The count as the chain reported it; a number beyond the 64-bit range counts as the largest one,
 // since it is capped anyway.
@@ -85,18 +88,21 @@ engine::Routine RunPipeline(std::shared_ptr<TarvixRequestTask> requestTask, int 
 // The end of every refresh, also when its routine is stopped with the SDK's object.
 class RefreshEnd {
 public:
-    RefreshEnd() : _started(std::chrono::steady_clock::now()) {}
+    explicit RefreshEnd(std::uint64_t generation) : _generation(generation), _started(std::chrono::steady_clock::now()) {}
     RefreshEnd(const RefreshEnd&) = delete;
     RefreshEnd& operator=(const RefreshEnd&) = delete;
     ~RefreshEnd() {
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - _started;
         TKLogger::Log(kWatchTag, [&] { return "All Processes Took:" + ShortestText(elapsed.count()); });
         TKLogger::Log("Cancellation disposed");
-        tasksInProgress = false;
-        cancellationTokenSource = engine::CancellationSource(std::nostopstate);
+        if (_generation == refreshGeneration) {
+            tasksInProgress = false;
+            cancellationTokenSource = engine::CancellationSource(std::nostopstate);
+        }
     }
 
 private:
+    std::uint64_t _generation;
     std::chrono::steady_clock::time_point _started;
 };
 
@@ -116,6 +122,9 @@ void TarvixCallsController::Init() {
         [](const std::string& walletAddress) { RefreshNftDatas(walletAddress); });
     _disconnectedSubscription =
         TarvixController::WalletDisconnected.Subscribe([](const std::string&) { CancelProcess(); });
+    // A wallet that moved to another chain has no NFTs of this contract there.
+    _notPolygonSubscription = TarvixController::WalletConnectedToNotPolygon.Subscribe(
+        [](const std::string&, std::int32_t) { CancelProcess(); });
     _isInitialized = true;
     Initialized.Raise();
 }
@@ -125,27 +134,31 @@ void TarvixCallsController::Dispose() {
     TarvixDataController::RewardsForLevelReceived.Unsubscribe(_rewardsSubscription);
     TarvixController::WalletConnectedToPolygon.Unsubscribe(_connectedSubscription);
     TarvixController::WalletDisconnected.Unsubscribe(_disconnectedSubscription);
+    TarvixController::WalletConnectedToNotPolygon.Unsubscribe(_notPolygonSubscription);
 }
 
 bool TarvixCallsController::TasksInProgress() { return tasksInProgress; }
 
 void TarvixCallsController::RefreshNftDatas(const std::string& walletAddress) {
-    if (tasksInProgress) {
+    // A cancelled refresh only winds down: it no longer holds back the refresh of a wallet that
+    // connected since.
+    if (tasksInProgress && !cancellationTokenSource.stop_requested()) {
         return;
     }
     tasksInProgress = true;
+    const std::uint64_t generation = ++refreshGeneration;
     cancellationTokenSource = engine::CancellationSource();
     engine::CancellationToken token = cancellationTokenSource.get_token();
     MainThreadDispatcher::AddMainThreadCallback(
-        [walletAddress, token] {
+        [walletAddress, token, generation] {
             TarvixController* host = TarvixController::Instance();
             if (host == nullptr) {
                 // The routine would have ended the refresh; nothing else will.
-                RefreshEnd end;
+                RefreshEnd end(generation);
                 TKLogger::LogError("The SDK object is gone; the NFT refresh did not start");
                 return;
             }
-            host->StartRoutine(RefreshRoutine(*host, walletAddress, token));
+            host->StartRoutine(RefreshRoutine(*host, walletAddress, token, generation));
         },
         0.0f, false);
 }
@@ -161,8 +174,8 @@ void TarvixCallsController::HandleCancellation(const engine::CancellationToken& 
 }
 
 engine::Routine TarvixCallsController::RefreshRoutine(engine::Component& host, std::string walletAddress,
-                                                      engine::CancellationToken token) {
-    RefreshEnd end;
+                                                      engine::CancellationToken token, std::uint64_t generation) {
+    RefreshEnd end(generation);
     try {
         const std::string countText = co_await TarvixContractMethods::GetAssociationCount(walletAddress);
         HandleCancellation(token);
