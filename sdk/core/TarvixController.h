@@ -43,6 +43,9 @@ class TarvixController : public engine::ComponentOf<TarvixController>, public IK
 public:
     static constexpr std::string_view ResourcePath = "Tarvix/TarvixController";
     static constexpr std::int32_t POLYGON_CHAIN_ID = 137;
+    // How long a fresh WalletConnect client may take to reach its bridge before the player is told
+    // and the SDK tries again, in unscaled seconds.
+    static constexpr float BridgeWaitSeconds = 5.0f;
 
     TarvixController() = default;
     // A copy keeps the resource's references only; it has created nothing yet.
@@ -62,6 +65,8 @@ public:
     static engine::Event<> Initialized;
     static engine::Event<> WalletPrepared;
     static engine::Event<> SocketDisconnected;
+    // A fresh client found no bridge within BridgeWaitSeconds; the SDK tries again with another.
+    static engine::Event<> WalletServiceUnreachable;
     static engine::Event<const std::string&> WalletConnectedToPolygon;
     static engine::Event<const std::string&, std::int32_t> WalletConnectedToNotPolygon;
     static engine::Event<const std::string&> WalletDisconnected;
@@ -79,6 +84,8 @@ public:
     static bool IsSocketConnected();
     // The result of the last installed-wallet check.
     static bool AnySupportedWalletInstalled();
+    // The last client found no bridge and no client has been prepared since.
+    static bool IsWalletServiceUnreachable();
     // Marks the wallet connected and raises, on the next frame, the connected event for
     // Polygon or for another chain, with the address and chain id as they are then.
     static void Connected(bool isConnectedToPolygon);
@@ -136,6 +143,8 @@ private:
     void RunForClient(std::uint64_t generation, void (TarvixController::*handler)());
     void HandleSavedWalletData();
     void OnWalletPrepared();
+    // The client of this generation had its time to reach the bridge.
+    void OnBridgeWaitOver(std::uint64_t generation);
     void OnSessionConnect();
     void OnSessionUpdate();
     void OnSessionDisconnect();
@@ -149,6 +158,8 @@ private:
     services::WalletConnect* _walletConnectInstance = nullptr;
     // Counts the clients made, so that a late event of a client that was replaced is ignored.
     std::uint64_t _walletConnectGeneration = 0;
+    // The generation whose prepared signal was handled; each client's counts once.
+    std::uint64_t _preparedGeneration = 0;
     bool _autoConnectAfterReset = false;
     bool _connectedFromSavedData = false;
     bool _wentToWallet = false;

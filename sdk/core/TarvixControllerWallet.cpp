@@ -30,6 +30,7 @@ constexpr int kWalletAnswerCheckDelayMs = 1000;
 bool isConnected = false;
 bool isSocketConnected = false;
 bool anySupportedWalletInstalled = false;
+bool walletServiceUnreachable = false;
 
 const char* TrueOrFalse(bool value) { return value ? "True" : "False"; }
 
@@ -52,6 +53,8 @@ bool TarvixController::IsConnected() { return isConnected; }
 bool TarvixController::IsSocketConnected() { return isSocketConnected; }
 
 bool TarvixController::AnySupportedWalletInstalled() { return anySupportedWalletInstalled; }
+
+bool TarvixController::IsWalletServiceUnreachable() { return walletServiceUnreachable; }
 
 void TarvixController::Connected(bool isConnectedToPolygon) {
     isConnected = true;
@@ -95,9 +98,33 @@ void TarvixController::HandleWalletConnectInit() {
     clientObject->SetActive(true);
     _walletConnectInstance = clientObject->GetComponent<services::WalletConnect>();
     ++_walletConnectGeneration;
-    if (_walletConnectInstance->Initialize()) {
-        AttachSessionHandlers(*_walletConnectInstance->Session());
+    if (!_walletConnectInstance->Initialize()) {
+        return;
     }
+    AttachSessionHandlers(*_walletConnectInstance->Session());
+    const std::uint64_t generation = _walletConnectGeneration;
+    const engine::WeakRef<TarvixController> self(this);
+    MainThreadDispatcher::AddMainThreadCallback(
+        [self, generation] {
+            if (TarvixController* controller = self.Get()) {
+                controller->OnBridgeWaitOver(generation);
+            }
+        },
+        BridgeWaitSeconds, false);
+}
+
+void TarvixController::OnBridgeWaitOver(std::uint64_t generation) {
+    if (generation != _walletConnectGeneration || _preparedGeneration == generation) {
+        return;
+    }
+    // Said once until a client is prepared again; the retries go on quietly.
+    if (!walletServiceUnreachable) {
+        TKLogger::LogWarning("The wallet service is unreachable; trying again every " +
+                             std::to_string(static_cast<int>(BridgeWaitSeconds)) + " seconds with a fresh client");
+        walletServiceUnreachable = true;
+        WalletServiceUnreachable.Raise();
+    }
+    HandleWalletConnectInit();
 }
 
 void TarvixController::TearDownWalletConnect() {
@@ -164,6 +191,14 @@ void TarvixController::HandleSavedWalletData() {
 }
 
 void TarvixController::OnWalletPrepared() {
+    // The signal names no client: only the live one counts, once, and a replaced client's late
+    // signal is ignored.
+    if (_walletConnectInstance == nullptr || !_walletConnectInstance->IsPrepared() ||
+        _preparedGeneration == _walletConnectGeneration) {
+        return;
+    }
+    _preparedGeneration = _walletConnectGeneration;
+    walletServiceUnreachable = false;
     TKLogger::Log([this] {
         return std::string("Wallet Prepared, auto connect after reset:") + TrueOrFalse(_autoConnectAfterReset);
     });

@@ -38,8 +38,9 @@ bool WalletConnect::Initialize() {
             return false;
         }
         _defaultWallet = *wallet;
-        _session = WalletConnectSession::Start(_options, [name = wallet->name] {
+        _session = WalletConnectSession::Start(_options, [name = wallet->name, prepared = _prepared] {
             Log::Info("WalletConnect: prepared, default wallet " + name + ".");
+            prepared->store(true);
             Prepared.Raise();
         });
     } catch (const std::exception& error) {

@@ -47,6 +47,7 @@
 #include "sdk/wallet/views/TarvixViewController.h"
 #include "sdk/wallet/views/UncollapseBehaviour.h"
 #include "sdk/wallet/views/WalletAddressTextBehaviours.h"
+#include "sdk/wallet/views/WalletServiceNoticeBehaviour.h"
 #include "sdk/wallet/views/WalletStateVisibilityBehaviours.h"
 
 namespace Tarvix {
@@ -117,6 +118,7 @@ constexpr const char* kConnectLabel = "Connect wallet";
 constexpr const char* kDisconnectLabel = "Disconnect";
 constexpr const char* kChooseNftLabel = "Choose NFT";
 constexpr const char* kBackLabel = "Back";
+constexpr const char* kWalletServiceUnreachableText = "The wallet service cannot be reached. Trying again...";
 // The wallet app's store pages, settings of the SDK's resource.
 constexpr const char* kWalletStoreUrlIosSetting = "tarvix.wallet_store_url_ios";
 constexpr const char* kWalletStoreUrlAndroidSetting = "tarvix.wallet_store_url_android";
@@ -266,12 +268,21 @@ void DisconnectOpener(Transform* parent, Vector2 position, Vector2 size, const e
         ->SetPopupToOpen(confirmation);
 }
 
+// Below the connect button while no bridge answers.
+void AddWalletServiceNotice(Transform* parent, Vector2 position) {
+    engine::Text* notice = Label("WalletServiceNotice", parent, position, {760.0f, 36.0f}, 26.0f, kDanger, false,
+                                 engine::Text::VerticalAlign::Middle);
+    notice->SetText(kWalletServiceUnreachableText);
+    notice->GetGameObject()->AddComponent<WalletServiceNoticeBehaviour>();
+}
+
 void AddScreenButtons(Transform* parent, ScreenButtons buttons, PopupBaseBehaviour* disconnectConfirmation) {
     constexpr float y = -190.0f;
     switch (buttons) {
         case ScreenButtons::Connect:
             ButtonObject("ConnectButton", parent, {0.0f, y}, kButtonSize, AccentButtonArt(kButtonSize), kConnectLabel)
                 ->AddComponent<ConnectWalletBehaviour>();
+            AddWalletServiceNotice(parent, {0.0f, y - 84.0f});
             break;
         case ScreenButtons::Disconnect:
             DisconnectOpener(parent, {0.0f, y}, kButtonSize, DangerButtonArt(kButtonSize), disconnectConfirmation);
