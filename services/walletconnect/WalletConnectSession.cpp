@@ -30,7 +30,12 @@ std::shared_ptr<WalletConnectSession> WalletConnectSession::Start(const WalletCo
     std::shared_ptr<WalletConnectSession> session(new WalletConnectSession(options));
     session->_onFirstOpen = std::move(onFirstOpen);
     const std::weak_ptr<WalletConnectSession> weak = session;
-    BridgeSocketOptions socketOptions{options.bridgeUrl, options.caFile, options.clock, options.reconnectDelay};
+    BridgeSocketOptions socketOptions;
+    socketOptions.bridgeUrl = options.bridgeUrl;
+    socketOptions.caFile = options.caFile;
+    socketOptions.clock = options.clock;
+    socketOptions.reconnectDelay = options.reconnectDelay;
+    socketOptions.resolve = options.resolve;
     const auto socket = std::make_shared<BridgeSocket>(
         socketOptions,
         [weak](const SocketMessage& message) {
