@@ -16,7 +16,6 @@
 #include "sdk/wallet/TarvixDataController.h"
 #include "sdk/wallet/TarvixWalletCheckController.h"
 #include "sdk/wallet/views/TarvixViewController.h"
-#include "services/walletconnect/ConnectionUri.h"
 #include "services/walletconnect/WalletConnect.h"
 #include "services/walletconnect/WalletConnectSession.h"
 
@@ -252,10 +251,9 @@ void TarvixController::OnSessionConnect() {
         line += "walletConnectSession.Accounts[0]:" + account + ":";
         line += "walletConnectSession.ChainId" + std::to_string(session.ChainId()) + ":";
         line += "walletConnectSession.NetworkId:" + std::to_string(session.NetworkId()) + ":";
-        line += "walletConnectSession.URI:" + services::ConnectionUri::Redacted(session.URI());
+        line += "walletConnectSession.URI:" + session.RedactedURI();
         line += ":walletConnectSession.WalletMetadata.URL:" + (walletMetadata ? walletMetadata->url : std::string());
-        line += "_walletConnectInstance.Session.URI:" +
-                services::ConnectionUri::Redacted(_walletConnectInstance->Session()->URI());
+        line += "_walletConnectInstance.Session.URI:" + _walletConnectInstance->Session()->RedactedURI();
         return line;
     });
     SetConnectedWalletAddress(account);
