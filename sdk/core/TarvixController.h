@@ -35,7 +35,10 @@ namespace Tarvix {
 //
 // It also carries the wallet connection: one live WalletConnect client at a time, rebuilt after
 // every session that ended and on every return to the foreground while disconnected. A wallet
-// address saved by an earlier run counts as connected without a live session. The client's
+// address saved by an earlier run counts as connected without a live session. A session update
+// counts only when it changes something: another chain raises the connected event for it, another
+// account disconnects the old one and connects afresh. A client that reaches no bridge in
+// BridgeWaitSeconds is replaced, and WalletServiceUnreachable is raised once. The client's
 // events arrive on its socket thread and are handled on the main thread; the wallet events are
 // raised from the main-thread dispatcher. Main thread, apart from the events, which any thread
 // may subscribe to.

@@ -117,14 +117,21 @@ TEST_F(WalletConnectFixture, SurvivesABridgeRestartMidSession) {
     EXPECT_TRUE(Eventually([&] { return _record.Ends() == std::vector<SessionEnd>{SessionEnd::EndedByUs}; }));
 }
 
-TEST_F(WalletConnectFixture, AnEndOfSessionAskedForWhileTheSocketReconnectsGoesOutOnceItIsBack) {
-    StartWallet();
-    StartClient();
-    Connect();
-    _bridge.Stop();
-    // Both the client's and the wallet's sockets wait to reconnect.
-    ASSERT_TRUE(_clock.WaitForSleepers(2));
-    ASSERT_TRUE(_client->Session()->Disconnect());
+// The player disconnects while the bridge is down and both sockets wait to reconnect.
+class EndWhileReconnectingTest : public WalletConnectFixture {
+protected:
+    void DisconnectWhileTheBridgeIsDown() {
+        StartWallet();
+        StartClient();
+        Connect();
+        _bridge.Stop();
+        ASSERT_TRUE(_clock.WaitForSleepers(2));
+        ASSERT_TRUE(_client->Session()->Disconnect());
+    }
+};
+
+TEST_F(EndWhileReconnectingTest, TheEndOfSessionGoesOutOnceTheSocketIsBack) {
+    DisconnectWhileTheBridgeIsDown();
     _bridge.Start();
     _clock.Advance(std::chrono::seconds(1));
 
@@ -135,14 +142,9 @@ TEST_F(WalletConnectFixture, AnEndOfSessionAskedForWhileTheSocketReconnectsGoesO
     EXPECT_TRUE(Eventually([&] { return _bridge.ClosingHandshakes() == 2; })) << _bridge.ClosingHandshakes();
 }
 
-TEST_F(WalletConnectFixture, AnEndOfSessionForABridgeThatStaysAwayIsGivenUpAfterTheWaitLimit) {
+TEST_F(EndWhileReconnectingTest, TheEndOfSessionForABridgeThatStaysAwayIsGivenUpAfterTheWaitLimit) {
     engine::LogCapture log;
-    StartWallet();
-    StartClient();
-    Connect();
-    _bridge.Stop();
-    ASSERT_TRUE(_clock.WaitForSleepers(2));
-    ASSERT_TRUE(_client->Session()->Disconnect());
+    DisconnectWhileTheBridgeIsDown();
     // The reconnects and the wait limit.
     ASSERT_TRUE(_clock.WaitForSleepers(3));
     _clock.Advance(BridgeSocketOptions{}.closeWaitLimit);
