@@ -113,7 +113,9 @@ void TarvixController::HandleWalletConnectInit() {
 }
 
 void TarvixController::OnBridgeWaitOver(std::uint64_t generation) {
-    if (generation != _walletConnectGeneration || _preparedGeneration == generation) {
+    // A signal on its way to the main thread counts as prepared too.
+    if (generation != _walletConnectGeneration || _walletConnectInstance == nullptr ||
+        _preparedGeneration == generation || _walletConnectInstance->IsPrepared()) {
         return;
     }
     // Said once until a client is prepared again; the retries go on quietly.
