@@ -381,8 +381,8 @@ struct BridgeSocket::Impl : std::enable_shared_from_this<BridgeSocket::Impl> {
     // CloseAfterSending: the queue is written; the closing handshake follows, then `closed`.
     void FinishClosing() {
         ending = true;
-        closeDeadline.reset();
-        reconnectTimer.reset();
+        StopTimer(closeDeadline);
+        StopTimer(reconnectTimer);
         connection->CloseGracefully([self = this, closed = std::move(whenDrained)](ErrorCode) {
             if (closed) self->CallHandler(closed);
             self->Finish();
@@ -397,7 +397,7 @@ struct BridgeSocket::Impl : std::enable_shared_from_this<BridgeSocket::Impl> {
                      std::to_string(options.closeWaitLimit.count()) + " ms; " + std::to_string(queue.size()) +
                      " frame(s) were not sent.");
         ending = true;
-        reconnectTimer.reset();
+        StopTimer(reconnectTimer);
         const auto closed = std::move(whenDrained);
         whenDrained = nullptr;
         if (closed) CallHandler(closed);
@@ -415,10 +415,7 @@ struct BridgeSocket::Impl : std::enable_shared_from_this<BridgeSocket::Impl> {
             reportedLoss = true;
         }
         connection->Abort();
-        // The timer belongs to this state and is stopped before it goes, so the pointer stays valid.
-        reconnectTimer = std::make_unique<engine::Timer>(*options.clock, options.reconnectDelay, [self = this] {
-            net::post(self->io, [self] { self->Connect(); });
-        });
+        StartTimer(reconnectTimer, options.reconnectDelay, [self = this] { self->Connect(); });
     }
 
     // Close: an open socket says goodbye with a close frame, after the write under way if any;
@@ -427,8 +424,8 @@ struct BridgeSocket::Impl : std::enable_shared_from_this<BridgeSocket::Impl> {
         if (ending) return;
         ending = true;
         whenDrained = nullptr;
-        closeDeadline.reset();
-        reconnectTimer.reset();
+        StopTimer(closeDeadline);
+        StopTimer(reconnectTimer);
         if (!open) return Finish();
         if (!writing) SendCloseFrame();
     }
@@ -457,6 +454,34 @@ struct BridgeSocket::Impl : std::enable_shared_from_this<BridgeSocket::Impl> {
         handlersGone = true;
     }
 
+    // Timers sleep on the owner's clock, which may go with the owner: they are stopped before the
+    // owner's destructor returns, and none starts after. A timer runs `action` on this thread; it
+    // belongs to this state and is stopped before the state goes, so the pointer stays valid.
+    void StartTimer(std::unique_ptr<engine::Timer>& slot, std::chrono::milliseconds delay, std::function<void()> action) {
+        std::unique_ptr<engine::Timer> replaced;
+        std::lock_guard lock(timersMutex);
+        if (timersStopped) return;
+        replaced = std::move(slot);
+        slot = std::make_unique<engine::Timer>(*options.clock, delay, [self = this, action = std::move(action)] {
+            net::post(self->io, action);
+        });
+    }
+
+    void StopTimer(std::unique_ptr<engine::Timer>& slot) {
+        std::unique_ptr<engine::Timer> stopped;
+        std::lock_guard lock(timersMutex);
+        stopped = std::move(slot);
+    }
+
+    void StopTimers() {
+        std::unique_ptr<engine::Timer> reconnect;
+        std::unique_ptr<engine::Timer> deadline;
+        std::lock_guard lock(timersMutex);
+        timersStopped = true;
+        reconnect = std::move(reconnectTimer);
+        deadline = std::move(closeDeadline);
+    }
+
     ssl::context tlsContext{ssl::context::tls_client};
     net::io_context io;
     net::executor_work_guard<net::io_context::executor_type> work{io.get_executor()};
@@ -467,6 +492,9 @@ struct BridgeSocket::Impl : std::enable_shared_from_this<BridgeSocket::Impl> {
     // Recursive: a handler may destroy the owner on this thread.
     std::recursive_mutex handlersMutex;
     bool handlersGone = false;
+    // Guards the timers, which the owner's destructor stops from its own thread.
+    std::mutex timersMutex;
+    bool timersStopped = false;
 
     std::shared_ptr<Connection> connection;
     std::uint64_t generation = 0;
@@ -496,6 +524,7 @@ BridgeSocket::BridgeSocket(BridgeSocketOptions options, MessageHandler onMessage
 BridgeSocket::~BridgeSocket() {
     Close();
     _impl->ForgetHandlers();
+    _impl->StopTimers();
     Reaper::Process().Adopt(std::move(_impl->thread));
 }
 
@@ -519,9 +548,7 @@ void BridgeSocket::CloseAfterSending(std::function<void()> closed) {
         impl->whenDrained = std::move(closed);
         if (impl->open) return impl->WriteNext();
         // The frames go out once the socket is back, if that is soon enough.
-        impl->closeDeadline = std::make_unique<engine::Timer>(*impl->options.clock, impl->options.closeWaitLimit, [impl] {
-            net::post(impl->io, [impl] { impl->GiveUpClosing(); });
-        });
+        impl->StartTimer(impl->closeDeadline, impl->options.closeWaitLimit, [impl] { impl->GiveUpClosing(); });
     });
 }
 
