@@ -73,14 +73,19 @@ bool WalletSession::EndSession() {
     return true;
 }
 
-bool WalletSession::SwitchChain(int chainId) {
+bool WalletSession::SwitchChain(int chainId) { return PublishUpdate(chainId, std::nullopt); }
+
+bool WalletSession::SwitchAccount(const std::string& account) { return PublishUpdate(std::nullopt, account); }
+
+bool WalletSession::PublishUpdate(std::optional<int> chainId, std::optional<std::string> account) {
     std::string frame;
     std::string dappId;
     {
         std::lock_guard lock(_mutex);
         if (_state != State::Connected) return false;
-        _chainId = chainId;
-        services::SessionUpdate update{true, chainId, std::nullopt, std::vector<std::string>{_account}};
+        if (chainId) _chainId = *chainId;
+        if (account) _account = std::move(*account);
+        services::SessionUpdate update{true, _chainId, std::nullopt, std::vector<std::string>{_account}};
         frame = _cipher->Seal(SessionMessages::Update(services::SecureRandom::RpcId(), update));
         dappId = _dappId;
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace services {
@@ -46,6 +47,8 @@ public:
     bool EndSession();
     // Tells the dApp the wallet moved to another chain. False unless connected.
     bool SwitchChain(int chainId);
+    // Tells the dApp the wallet now shares another account. False unless connected.
+    bool SwitchAccount(const std::string& account);
 
 private:
     WalletSession(const services::ConnectionUri& uri, std::shared_ptr<WalletDecision> decision, services::PeerMeta walletMeta);
@@ -53,6 +56,8 @@ private:
     void OnMessage(const services::SocketMessage& message);
     void OnAnswer(const WalletAnswer& answer);
     void MoveTo(State state);
+    // Takes the chain and account given, then tells the dApp both; false unless connected.
+    bool PublishUpdate(std::optional<int> chainId, std::optional<std::string> account);
 
     mutable std::mutex _mutex;
     State _state = State::Joining;

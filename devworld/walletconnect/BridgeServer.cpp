@@ -47,15 +47,17 @@ public:
 // The sockets of one run of the server and what passes between them; used on the run's thread only.
 class Hub {
 public:
-    Hub(TopicTable& table, std::atomic<std::size_t>& openSockets) : _table(table), _openSockets(openSockets) {}
+    Hub(TopicTable& table, std::atomic<std::size_t>& openSockets, std::atomic<std::size_t>& closingHandshakes)
+        : _table(table), _openSockets(openSockets), _closingHandshakes(closingHandshakes) {}
 
     void Joined(SubscriberId id, std::shared_ptr<Peer> peer) {
         _peers[id] = std::move(peer);
         ++_openSockets;
     }
 
-    void Left(SubscriberId id) {
+    void Left(SubscriberId id, bool saidGoodbye) {
         if (_peers.erase(id) == 0) return;
+        if (saidGoodbye) ++_closingHandshakes;
         _table.Remove(id);
         --_openSockets;
     }
@@ -91,6 +93,7 @@ public:
 private:
     TopicTable& _table;
     std::atomic<std::size_t>& _openSockets;
+    std::atomic<std::size_t>& _closingHandshakes;
     std::map<SubscriberId, std::shared_ptr<Peer>> _peers;
 };
 
@@ -143,7 +146,7 @@ private:
 
     void ReadNext() {
         _ws.async_read(_buffer, [self = this->shared_from_this()](ErrorCode error, std::size_t) {
-            if (error) return self->_hub.Left(self->_id);
+            if (error) return self->_hub.Left(self->_id, error == websocket::error::closed);
             std::string text = beast::buffers_to_string(self->_buffer.data());
             self->_buffer.consume(self->_buffer.size());
             self->_hub.Received(self->_id, text);
@@ -174,7 +177,8 @@ using TlsStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
 // One listening period between Start and Stop. The io context is declared first so that the
 // sockets go before it.
 struct Run {
-    Run(TopicTable& table, std::atomic<std::size_t>& openSockets) : hub(table, openSockets) {}
+    Run(TopicTable& table, std::atomic<std::size_t>& openSockets, std::atomic<std::size_t>& closingHandshakes)
+        : hub(table, openSockets, closingHandshakes) {}
 
     net::io_context io;
     tcp::acceptor acceptor{io};
@@ -229,6 +233,7 @@ struct BridgeServer::Impl {
     std::optional<ssl::context> tlsContext;
     std::string certificatePem;
     std::atomic<std::size_t> openSockets{0};
+    std::atomic<std::size_t> closingHandshakes{0};
     SubscriberId lastId = 0;
     std::uint16_t port = 0;
     std::unique_ptr<Run> run;
@@ -242,7 +247,7 @@ BridgeServer::~BridgeServer() { Stop(); }
 
 void BridgeServer::Start() {
     if (_impl->run) return;
-    auto run = std::make_unique<Run>(_impl->table, _impl->openSockets);
+    auto run = std::make_unique<Run>(_impl->table, _impl->openSockets, _impl->closingHandshakes);
     const tcp::endpoint endpoint(net::ip::make_address("127.0.0.1"), _impl->port);
     run->acceptor.open(endpoint.protocol());
     run->acceptor.set_option(tcp::acceptor::reuse_address(true));
@@ -280,6 +285,8 @@ std::string BridgeServer::CertificatePem() const { return _impl->certificatePem;
 std::size_t BridgeServer::HeldCount(const std::string& topic) const { return _impl->table.HeldCount(topic); }
 
 std::size_t BridgeServer::OpenSockets() const { return _impl->openSockets.load(); }
+
+std::size_t BridgeServer::ClosingHandshakes() const { return _impl->closingHandshakes.load(); }
 
 void BridgeServer::SendToAll(const std::string& text) {
     _impl->OnServerThread([this, &text] { _impl->run->hub.SendToAll(text); });

@@ -43,6 +43,8 @@ public:
 
     std::size_t HeldCount(const std::string& topic) const;
     std::size_t OpenSockets() const;
+    // Sockets that ended with the peer's WebSocket close frame, rather than a dropped connection.
+    std::size_t ClosingHandshakes() const;
     // Sends this text frame to every open socket, for testing how peers take stray frames.
     void SendToAll(const std::string& text);
 

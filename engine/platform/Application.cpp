@@ -81,6 +81,11 @@ std::string Application::Platform() { return "Linux"; }
 
 std::string Application::Version() { return Settings::GetString("app.version"); }
 
+std::string Application::UserAgent() {
+    const std::string version = Version();
+    return version.empty() ? std::string("Skyport") : "Skyport/" + version;
+}
+
 std::string Application::PackageIdentifier() { return Settings::GetString("app.package_identifier"); }
 
 bool Application::IsInternetReachable() { return State().internetReachable.load(); }

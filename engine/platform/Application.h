@@ -19,18 +19,23 @@ public:
     // From the settings app.version and app.package_identifier.
     static std::string Version();
     static std::string PackageIdentifier();
+    // "Skyport/<version>", what the app's web requests name themselves with.
+    static std::string UserAgent();
 
     static bool IsInternetReachable();
     static void SetInternetReachable(bool reachable);
 
     // Opens a URL: a scheme registered in this process goes to its handler; otherwise http,
-    // https and mailto go to the launcher (xdg-open by default). Anything else is refused with a
-    // log line naming only the scheme, since URLs may carry keys. True when the URL was handed on.
+    // https, mailto and wc go to the launcher. Anything else is refused with a log line naming
+    // only the scheme, since URLs may carry keys. True when the URL was handed on.
+    // The default launcher gives web and mail links to xdg-open; a wc link, which carries its
+    // session key, goes to the desktop portal over the session bus, or else to xdg-open as a
+    // redirect page only the user can read, so that no command line shows the key.
     static bool OpenURL(const std::string& url);
     // Scheme names are compared without regard to case. A later registration replaces an earlier.
     static void RegisterUrlHandler(std::string_view scheme, UrlHandler handler);
     static void UnregisterUrlHandler(std::string_view scheme);
-    // Replaces the xdg-open launcher, for embedders and tests.
+    // Replaces the default launcher, for embedders and tests.
     static void SetUrlLauncher(UrlLauncher launcher);
 
     // $XDG_DATA_HOME/skyport, else ~/.local/share/skyport, unless set (the app's --data-dir).

@@ -1,5 +1,6 @@
 #include "engine/platform/WebRequest.h"
 
+#include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/UrlScheme.h"
 #include "engine/platform/WebTransfer.h"
@@ -12,6 +13,9 @@ namespace {
 
 constexpr double kDefaultTimeoutSeconds = 30.0;
 constexpr int kDefaultMaxBodyBytes = 16 * 1024 * 1024;
+// The pictures the image decoder reads, before anything else a server may offer.
+constexpr const char* kImageAccept = "image/png, image/jpeg;q=0.9, */*;q=0.1";
+constexpr const char* kJsonAccept = "application/json";
 
 const std::string kNoText;
 
@@ -28,6 +32,8 @@ std::shared_ptr<WebTransfer> MakeTransfer(std::string url, WebTransfer::Result r
     transfer->maxBodyBytes = options.maxBodyBytes.value_or(
         static_cast<std::size_t>(std::max(0, Settings::GetInt("web.max_body_bytes", kDefaultMaxBodyBytes))));
     transfer->caFile = Settings::GetString("web.ca_file");
+    // Public endpoints behind CDNs refuse requests that do not say who makes them.
+    transfer->userAgent = Application::UserAgent();
     return transfer;
 }
 
@@ -50,13 +56,16 @@ WebRequest WebRequest::Get(std::string url, const WebRequestOptions& options) {
 }
 
 WebRequest WebRequest::GetTexture(std::string url, const WebRequestOptions& options) {
-    return WebRequest(Launch(MakeTransfer(std::move(url), WebTransfer::Result::Texture, options)));
+    auto transfer = MakeTransfer(std::move(url), WebTransfer::Result::Texture, options);
+    transfer->accept = kImageAccept;
+    return WebRequest(Launch(std::move(transfer)));
 }
 
 WebRequest WebRequest::PostJson(std::string url, std::string json, const WebRequestOptions& options) {
     auto transfer = MakeTransfer(std::move(url), WebTransfer::Result::Text, options);
     transfer->post = true;
     transfer->requestBody = std::move(json);
+    transfer->accept = kJsonAccept;
     return WebRequest(Launch(std::move(transfer)));
 }
 

@@ -24,6 +24,9 @@ struct WebTransfer {
     std::chrono::milliseconds timeout{};
     std::size_t maxBodyBytes = 0;
     std::string caFile;
+    std::string userAgent;
+    // The Accept header; empty leaves libcurl's */*.
+    std::string accept;
 
     std::atomic<bool> cancelled{false};
 

@@ -49,6 +49,14 @@ std::string TooLarge(const WebTransfer& transfer) {
     return "The response body is larger than the limit of " + std::to_string(transfer.maxBodyBytes) + " bytes.";
 }
 
+// False when libcurl could not take the header; the list keeps what it had.
+bool AddHeader(Active& active, const std::string& header) {
+    curl_slist* longer = curl_slist_append(active.headers, header.c_str());
+    if (longer == nullptr) return false;
+    active.headers = longer;
+    return true;
+}
+
 // Sets up the easy handle; false when libcurl refuses an option.
 bool Configure(Active& active) {
     const WebTransfer& transfer = *active.transfer;
@@ -72,10 +80,13 @@ bool Configure(Active& active) {
     ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEDATA, &active) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, active.errorBuffer) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_PRIVATE, &active) == CURLE_OK;
-    if (transfer.post) {
-        active.headers = curl_slist_append(nullptr, "Content-Type: application/json");
-        ok = ok && active.headers != nullptr;
+    ok = ok && curl_easy_setopt(easy, CURLOPT_USERAGENT, transfer.userAgent.c_str()) == CURLE_OK;
+    if (!transfer.accept.empty()) ok = ok && AddHeader(active, "Accept: " + transfer.accept);
+    if (transfer.post) ok = ok && AddHeader(active, "Content-Type: application/json");
+    if (active.headers != nullptr) {
         ok = ok && curl_easy_setopt(easy, CURLOPT_HTTPHEADER, active.headers) == CURLE_OK;
+    }
+    if (transfer.post) {
         ok = ok && curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                                     static_cast<curl_off_t>(transfer.requestBody.size())) == CURLE_OK;
         ok = ok && curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.requestBody.data()) == CURLE_OK;

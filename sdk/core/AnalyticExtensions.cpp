@@ -51,7 +51,10 @@ std::string AnalyticExtensions::NewGuidText() {
 
 AnalyticExtensions::PredefinedValues AnalyticExtensions::ReadPredefinedValues() {
     const WalletData& walletData = TarvixController::GetWalletData();
-    const NftData* selected = walletData.SelectedNftData().get();
+    // A wallet on another chain keeps its selection, but the NFT plays for nothing there: the
+    // platform credits the NFT an event names.
+    const bool nftInPlay = !TarvixController::IsConnected() || TarvixController::IsConnectedToPolygon();
+    const NftData* selected = nftInPlay ? walletData.SelectedNftData().get() : nullptr;
     const PlayData& playData = TarvixAnalyticsController::GetPlayData();
     PredefinedValues values;
     if (selected != nullptr) {

@@ -47,6 +47,7 @@ void RunStartUpStep(std::string_view what, Step&& step) {
 engine::Event<> TarvixController::Initialized;
 engine::Event<> TarvixController::WalletPrepared;
 engine::Event<> TarvixController::SocketDisconnected;
+engine::Event<> TarvixController::WalletServiceUnreachable;
 engine::Event<const std::string&> TarvixController::WalletConnectedToPolygon;
 engine::Event<const std::string&, std::int32_t> TarvixController::WalletConnectedToNotPolygon;
 engine::Event<const std::string&> TarvixController::WalletDisconnected;

@@ -35,7 +35,10 @@ namespace Tarvix {
 //
 // It also carries the wallet connection: one live WalletConnect client at a time, rebuilt after
 // every session that ended and on every return to the foreground while disconnected. A wallet
-// address saved by an earlier run counts as connected without a live session. The client's
+// address saved by an earlier run counts as connected without a live session. A session update
+// counts only when it changes something: another chain raises the connected event for it, another
+// account disconnects the old one and connects afresh. A client that reaches no bridge in
+// BridgeWaitSeconds is replaced, and WalletServiceUnreachable is raised once. The client's
 // events arrive on its socket thread and are handled on the main thread; the wallet events are
 // raised from the main-thread dispatcher. Main thread, apart from the events, which any thread
 // may subscribe to.
@@ -43,6 +46,9 @@ class TarvixController : public engine::ComponentOf<TarvixController>, public IK
 public:
     static constexpr std::string_view ResourcePath = "Tarvix/TarvixController";
     static constexpr std::int32_t POLYGON_CHAIN_ID = 137;
+    // How long a fresh WalletConnect client may take to reach its bridge before the player is told
+    // and the SDK tries again, in unscaled seconds.
+    static constexpr float BridgeWaitSeconds = 5.0f;
 
     TarvixController() = default;
     // A copy keeps the resource's references only; it has created nothing yet.
@@ -62,6 +68,8 @@ public:
     static engine::Event<> Initialized;
     static engine::Event<> WalletPrepared;
     static engine::Event<> SocketDisconnected;
+    // A fresh client found no bridge within BridgeWaitSeconds; the SDK tries again with another.
+    static engine::Event<> WalletServiceUnreachable;
     static engine::Event<const std::string&> WalletConnectedToPolygon;
     static engine::Event<const std::string&, std::int32_t> WalletConnectedToNotPolygon;
     static engine::Event<const std::string&> WalletDisconnected;
@@ -79,6 +87,8 @@ public:
     static bool IsSocketConnected();
     // The result of the last installed-wallet check.
     static bool AnySupportedWalletInstalled();
+    // The last client found no bridge and no client has been prepared since.
+    static bool IsWalletServiceUnreachable();
     // Marks the wallet connected and raises, on the next frame, the connected event for
     // Polygon or for another chain, with the address and chain id as they are then.
     static void Connected(bool isConnectedToPolygon);
@@ -136,6 +146,8 @@ private:
     void RunForClient(std::uint64_t generation, void (TarvixController::*handler)());
     void HandleSavedWalletData();
     void OnWalletPrepared();
+    // The client of this generation had its time to reach the bridge.
+    void OnBridgeWaitOver(std::uint64_t generation);
     void OnSessionConnect();
     void OnSessionUpdate();
     void OnSessionDisconnect();
@@ -149,6 +161,8 @@ private:
     services::WalletConnect* _walletConnectInstance = nullptr;
     // Counts the clients made, so that a late event of a client that was replaced is ignored.
     std::uint64_t _walletConnectGeneration = 0;
+    // The generation whose prepared signal was handled; each client's counts once.
+    std::uint64_t _preparedGeneration = 0;
     bool _autoConnectAfterReset = false;
     bool _connectedFromSavedData = false;
     bool _wentToWallet = false;

@@ -16,7 +16,6 @@
 #include "sdk/wallet/TarvixDataController.h"
 #include "sdk/wallet/TarvixWalletCheckController.h"
 #include "sdk/wallet/views/TarvixViewController.h"
-#include "services/walletconnect/ConnectionUri.h"
 #include "services/walletconnect/WalletConnect.h"
 #include "services/walletconnect/WalletConnectSession.h"
 
@@ -30,6 +29,7 @@ constexpr int kWalletAnswerCheckDelayMs = 1000;
 bool isConnected = false;
 bool isSocketConnected = false;
 bool anySupportedWalletInstalled = false;
+bool walletServiceUnreachable = false;
 
 const char* TrueOrFalse(bool value) { return value ? "True" : "False"; }
 
@@ -53,6 +53,8 @@ bool TarvixController::IsSocketConnected() { return isSocketConnected; }
 
 bool TarvixController::AnySupportedWalletInstalled() { return anySupportedWalletInstalled; }
 
+bool TarvixController::IsWalletServiceUnreachable() { return walletServiceUnreachable; }
+
 void TarvixController::Connected(bool isConnectedToPolygon) {
     isConnected = true;
     MainThreadDispatcher::AddMainThreadCallback(
@@ -70,8 +72,9 @@ void TarvixController::Connected(bool isConnectedToPolygon) {
 void TarvixController::Disconnected() {
     isConnected = false;
     ClearSelectedNftData();
-    MainThreadDispatcher::AddMainThreadCallback([] { WalletDisconnected.Raise(GetWalletData().WalletAddress); }, 0.0f,
-                                                false);
+    // The address that was connected, also when another one is set before the event goes out.
+    MainThreadDispatcher::AddMainThreadCallback(
+        [walletAddress = GetWalletData().WalletAddress] { WalletDisconnected.Raise(walletAddress); }, 0.0f, false);
 }
 
 void TarvixController::SetConnectedWalletAddress(std::string walletAddress) {
@@ -94,9 +97,35 @@ void TarvixController::HandleWalletConnectInit() {
     clientObject->SetActive(true);
     _walletConnectInstance = clientObject->GetComponent<services::WalletConnect>();
     ++_walletConnectGeneration;
-    if (_walletConnectInstance->Initialize()) {
-        AttachSessionHandlers(*_walletConnectInstance->Session());
+    if (!_walletConnectInstance->Initialize()) {
+        return;
     }
+    AttachSessionHandlers(*_walletConnectInstance->Session());
+    const std::uint64_t generation = _walletConnectGeneration;
+    const engine::WeakRef<TarvixController> self(this);
+    MainThreadDispatcher::AddMainThreadCallback(
+        [self, generation] {
+            if (TarvixController* controller = self.Get()) {
+                controller->OnBridgeWaitOver(generation);
+            }
+        },
+        BridgeWaitSeconds, false);
+}
+
+void TarvixController::OnBridgeWaitOver(std::uint64_t generation) {
+    // A signal on its way to the main thread counts as prepared too.
+    if (generation != _walletConnectGeneration || _walletConnectInstance == nullptr ||
+        _preparedGeneration == generation || _walletConnectInstance->IsPrepared()) {
+        return;
+    }
+    // Said once until a client is prepared again; the retries go on quietly.
+    if (!walletServiceUnreachable) {
+        TKLogger::LogWarning("The wallet service is unreachable; trying again every " +
+                             std::to_string(static_cast<int>(BridgeWaitSeconds)) + " seconds with a fresh client");
+        walletServiceUnreachable = true;
+        WalletServiceUnreachable.Raise();
+    }
+    HandleWalletConnectInit();
 }
 
 void TarvixController::TearDownWalletConnect() {
@@ -163,6 +192,14 @@ void TarvixController::HandleSavedWalletData() {
 }
 
 void TarvixController::OnWalletPrepared() {
+    // The signal names no client: only the live one counts, once, and a replaced client's late
+    // signal is ignored.
+    if (_walletConnectInstance == nullptr || !_walletConnectInstance->IsPrepared() ||
+        _preparedGeneration == _walletConnectGeneration) {
+        return;
+    }
+    _preparedGeneration = _walletConnectGeneration;
+    walletServiceUnreachable = false;
     TKLogger::Log([this] {
         return std::string("Wallet Prepared, auto connect after reset:") + TrueOrFalse(_autoConnectAfterReset);
     });
@@ -216,10 +253,9 @@ void TarvixController::OnSessionConnect() {
         line += "walletConnectSession.Accounts[0]:" + account + ":";
         line += "walletConnectSession.ChainId" + std::to_string(session.ChainId()) + ":";
         line += "walletConnectSession.NetworkId:" + std::to_string(session.NetworkId()) + ":";
-        line += "walletConnectSession.URI:" + services::ConnectionUri::Redacted(session.URI());
+        line += "walletConnectSession.URI:" + session.RedactedURI();
         line += ":walletConnectSession.WalletMetadata.URL:" + (walletMetadata ? walletMetadata->url : std::string());
-        line += "_walletConnectInstance.Session.URI:" +
-                services::ConnectionUri::Redacted(_walletConnectInstance->Session()->URI());
+        line += "_walletConnectInstance.Session.URI:" + _walletConnectInstance->Session()->RedactedURI();
         return line;
     });
     SetConnectedWalletAddress(account);
@@ -229,9 +265,22 @@ void TarvixController::OnSessionConnect() {
 
 void TarvixController::OnSessionUpdate() {
     const services::WalletConnectSession& session = *_walletConnectInstance->Session();
-    TKLogger::Log([&] { return "Session Updated, chain id:" + std::to_string(session.ChainId()); });
-    SetConnectedWalletAddress(FirstAccount(session.Accounts()));
-    SetConnectedChainId(session.ChainId());
+    const std::string account = FirstAccount(session.Accounts());
+    const std::int32_t chainId = session.ChainId();
+    const WalletData& walletData = GetWalletData();
+    TKLogger::Log([&] { return "Session Updated, chain id:" + std::to_string(chainId); });
+    // Wallets repeat their state in updates; only a change is news to the SDK.
+    if (account == walletData.WalletAddress && chainId == walletData.ConnectedChainId) {
+        return;
+    }
+    if (account != walletData.WalletAddress) {
+        // Another account is another wallet: the old one is disconnected, with its selection, and
+        // the new one connects afresh.
+        TKLogger::Log("Session Updated, the wallet shares another account");
+        Disconnected();
+    }
+    SetConnectedWalletAddress(account);
+    SetConnectedChainId(chainId);
     Connected(IsConnectedToPolygon());
 }
 

@@ -19,13 +19,20 @@ namespace Tarvix {
 // every level reward. One refresh runs at a time; a refresh asked for while one runs is dropped.
 // A refresh reads the number of tokens associated with the wallet, announces it, runs one
 // TarvixRequestTask pipeline per token and hands the NFTs that came through complete, in
-// association order, to NftDatasRefreshed. A disconnection cancels the refresh in progress.
+// association order, to NftDatasRefreshed. A disconnection or a move to another chain cancels the
+// refresh in progress; a cancelled refresh no longer holds back the next one.
 // The routines run on the SDK's persistent object. Main thread, apart from the events, which any
 // thread may subscribe to.
 class TarvixCallsController : public IController, public ICallsController {
 public:
     static engine::Event<const std::vector<std::shared_ptr<NftData>>&> NftDatasRefreshed;
     static engine::Event<std::int32_t> WalletNftCountReceived;
+    // Raised after WalletNftCountReceived when the chain reported more NFTs than the setting
+    // tarvix.max_nfts lets a refresh read: how many are read, and how many the chain reported.
+    static engine::Event<std::int32_t, std::int64_t> WalletNftCountCapped;
+
+    static constexpr const char* MaxNftsSetting = "tarvix.max_nfts";
+    static constexpr std::int32_t DefaultMaxNfts = 200;
     // A refresh failed for a reason other than cancellation.
     static engine::Event<> Error;
 
@@ -47,12 +54,13 @@ public:
 private:
     // Runs on `host`, which also runs the pipelines.
     static engine::Routine RefreshRoutine(engine::Component& host, std::string walletAddress,
-                                          engine::CancellationToken token);
+                                          engine::CancellationToken token, std::uint64_t generation);
 
     bool _isInitialized = false;
     engine::EventHandle _rewardsSubscription = 0;
     engine::EventHandle _connectedSubscription = 0;
     engine::EventHandle _disconnectedSubscription = 0;
+    engine::EventHandle _notPolygonSubscription = 0;
 };
 
 }  // namespace Tarvix

@@ -39,6 +39,13 @@ void TarvixDataController::OnLevelCompleted(std::int32_t) {
 }
 
 void TarvixDataController::GetTokenBalancesForReward() {
+    // The NFT earns on its own chain only; a wallet that moved elsewhere keeps its selection for
+    // when it comes back.
+    if (TarvixController::IsConnected() && !TarvixController::IsConnectedToPolygon()) {
+        TKLogger::Log("Rewards paused: the wallet is on chain " +
+                      std::to_string(TarvixController::GetWalletData().ConnectedChainId));
+        return;
+    }
     RequestTokenBalance(TarvixController::GetWalletData().SelectedNftData()->NftId,
                         OnTokenBalanceRequestForRewardResulted);
 }

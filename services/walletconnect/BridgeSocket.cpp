@@ -12,9 +12,11 @@
 #include <boost/beast/websocket/ssl.hpp>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cctype>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace services {
@@ -99,7 +101,8 @@ public:
     using Done = std::function<void(ErrorCode)>;
     using Received = std::function<void(ErrorCode, std::string)>;
     virtual ~Connection() = default;
-    virtual void Open(const Endpoint& endpoint, Done opened) = 0;
+    // Connects to the first of the addresses that answers, then makes the handshakes.
+    virtual void Open(const Endpoint& endpoint, const std::vector<tcp::endpoint>& addresses, Done opened) = 0;
     virtual void Read(Received received) = 0;
     virtual void Write(const std::string& text, Done written) = 0;
     virtual void CloseGracefully(Done closed) = 0;
@@ -110,15 +113,11 @@ template <typename Stream>
 class StreamConnection final : public Connection, public std::enable_shared_from_this<StreamConnection<Stream>> {
 public:
     template <typename... Args>
-    explicit StreamConnection(net::io_context& io, Args&... args) : _resolver(io), _ws(io, args...) {}
+    explicit StreamConnection(net::io_context& io, Args&... args) : _ws(io, args...) {}
 
-    void Open(const Endpoint& endpoint, Done opened) override {
+    void Open(const Endpoint& endpoint, const std::vector<tcp::endpoint>& addresses, Done opened) override {
         _endpoint = endpoint;
-        _resolver.async_resolve(endpoint.host, endpoint.port,
-                                [self = this->shared_from_this(), opened = std::move(opened)](ErrorCode error, tcp::resolver::results_type results) mutable {
-                                    if (error) return opened(error);
-                                    self->Connect(results, std::move(opened));
-                                });
+        Connect(addresses, std::move(opened));
     }
 
     void Read(Received received) override {
@@ -142,7 +141,6 @@ public:
     }
 
     void Abort() override {
-        _resolver.cancel();
         ErrorCode ignored;
         beast::get_lowest_layer(_ws).socket().close(ignored);
     }
@@ -150,7 +148,7 @@ public:
 private:
     static constexpr bool kTls = !std::is_same_v<Stream, websocket::stream<beast::tcp_stream>>;
 
-    void Connect(const tcp::resolver::results_type& results, Done opened) {
+    void Connect(const std::vector<tcp::endpoint>& results, Done opened) {
         beast::get_lowest_layer(_ws).expires_after(kConnectTimeout);
         beast::get_lowest_layer(_ws).async_connect(results, [self = this->shared_from_this(), opened = std::move(opened)](ErrorCode error, const tcp::endpoint&) mutable {
             if (error) return opened(error);
@@ -191,7 +189,6 @@ private:
                             [self = this->shared_from_this(), opened = std::move(opened)](ErrorCode error) { opened(error); });
     }
 
-    tcp::resolver _resolver;
     Stream _ws;
     Endpoint _endpoint;
     beast::flat_buffer _buffer;
@@ -200,14 +197,71 @@ private:
 using PlainStream = websocket::stream<beast::tcp_stream>;
 using TlsStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
 
+std::vector<std::string> SystemResolve(const std::string& host, const std::string& port) {
+    net::io_context io;
+    tcp::resolver resolver(io);
+    std::vector<std::string> addresses;
+    for (const auto& entry : resolver.resolve(host, port)) {
+        addresses.push_back(entry.endpoint().address().to_string());
+    }
+    return addresses;
+}
+
+// Joins the threads of sockets that were closed, and of host lookups that were given up, away
+// from whoever closed them: a lookup may sit in the system's resolver for many seconds. The
+// process waits for them when it exits.
+class Reaper {
+public:
+    Reaper() : _worker([this](std::stop_token stop) { Run(stop); }) {}
+    ~Reaper() {
+        _worker.request_stop();
+        _worker.join();
+    }
+
+    void Adopt(std::jthread thread) {
+        if (!thread.joinable()) return;
+        {
+            std::lock_guard lock(_mutex);
+            _threads.push_back(std::move(thread));
+        }
+        _changed.notify_one();
+    }
+
+    static Reaper& Process() {
+        static Reaper reaper;
+        return reaper;
+    }
+
+private:
+    // Ends once asked to and nothing is left to join.
+    void Run(const std::stop_token& stop) {
+        std::unique_lock lock(_mutex);
+        while (true) {
+            _changed.wait(lock, stop, [this] { return !_threads.empty(); });
+            if (_threads.empty()) return;
+            std::jthread thread = std::move(_threads.front());
+            _threads.pop_front();
+            lock.unlock();
+            thread.join();
+            lock.lock();
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable_any _changed;
+    std::deque<std::jthread> _threads;
+    std::jthread _worker;
+};
+
 }  // namespace
 
 // Everything below runs on the socket's thread; the public calls only post to it. Handlers
 // take the state by plain pointer: only the io context calls them, and the thread running it
 // holds the state until it ends.
-struct BridgeSocket::Impl {
+struct BridgeSocket::Impl : std::enable_shared_from_this<BridgeSocket::Impl> {
     Impl(BridgeSocketOptions options, Endpoint endpoint, MessageHandler onMessage, OpenHandler onOpen)
         : options(std::move(options)), endpoint(std::move(endpoint)), onMessage(std::move(onMessage)), onOpen(std::move(onOpen)) {
+        if (!this->options.resolve) this->options.resolve = SystemResolve;
         // Loading the system's CAs takes a while; plain ws needs none of it.
         if (!this->endpoint.tls) return;
         tlsContext.set_default_verify_paths();
@@ -215,7 +269,7 @@ struct BridgeSocket::Impl {
     }
 
     void Connect() {
-        if (closed) return;
+        if (ending) return;
         if (connection) connection->Abort();
         ++generation;
         open = false;
@@ -225,9 +279,45 @@ struct BridgeSocket::Impl {
         } else {
             connection = std::make_shared<StreamConnection<PlainStream>>(io);
         }
-        connection->Open(endpoint, [self = this, generation = generation](ErrorCode error) {
-            if (generation != self->generation || self->closed) return;
-            if (error) return self->Lost("could not connect", error);
+        if (IsIpAddress(endpoint.host)) return ConnectTo({endpoint.host});
+        Resolve();
+    }
+
+    // The lookup gets a thread of its own, so that a slow one holds up neither this socket's
+    // closing nor whoever closes it; its answer is dropped when the socket has moved on.
+    void Resolve() {
+        Reaper::Process().Adopt(std::jthread([weak = weak_from_this(), resolve = options.resolve, host = endpoint.host,
+                                              port = endpoint.port, generation = generation] {
+            std::vector<std::string> addresses;
+            std::string failure;
+            try {
+                addresses = resolve(host, port);
+                if (addresses.empty()) failure = "the host name has no address";
+            } catch (const std::exception& error) {
+                failure = error.what();
+            }
+            if (const auto self = weak.lock()) {
+                net::post(self->io, [self = self.get(), generation, addresses = std::move(addresses), failure = std::move(failure)] {
+                    if (generation != self->generation || self->ending) return;
+                    if (!failure.empty()) return self->Lost("could not look up its host", failure);
+                    self->ConnectTo(addresses);
+                });
+            }
+        }));
+    }
+
+    void ConnectTo(const std::vector<std::string>& addresses) {
+        std::vector<tcp::endpoint> endpoints;
+        ErrorCode error;
+        const auto port = static_cast<unsigned short>(std::stoul(endpoint.port));
+        for (const std::string& address : addresses) {
+            const auto parsed = net::ip::make_address(address, error);
+            if (!error) endpoints.emplace_back(parsed, port);
+        }
+        if (endpoints.empty()) return Lost("could not look up its host", "no usable address");
+        connection->Open(endpoint, endpoints, [self = this, generation = generation](ErrorCode error) {
+            if (generation != self->generation || self->ending) return;
+            if (error) return self->Lost("could not connect", error.message());
             self->Opened();
         });
     }
@@ -242,15 +332,15 @@ struct BridgeSocket::Impl {
         }
         ReadNext();
         WriteNext();
-        if (onOpen) onOpen();
+        if (onOpen) CallHandler(onOpen);
     }
 
     void ReadNext() {
         connection->Read([self = this, generation = generation](ErrorCode error, std::string text) {
-            if (generation != self->generation || self->closed) return;
-            if (error) return self->Lost("lost the socket", error);
+            if (generation != self->generation || self->ending) return;
+            if (error) return self->Lost("lost the socket", error.message());
             self->Received(text);
-            if (generation == self->generation && !self->closed) self->ReadNext();
+            if (generation == self->generation && !self->ending) self->ReadNext();
         });
     }
 
@@ -260,68 +350,136 @@ struct BridgeSocket::Impl {
             return;
         }
         Enqueue(SocketMessage::Acknowledgement(message->topic).ToJson());
-        if (onMessage) onMessage(*message);
+        if (onMessage) CallHandler([&] { onMessage(*message); });
     }
 
     void Enqueue(std::string frame) {
+        if (ending) return;
         queue.push_back(std::move(frame));
         WriteNext();
     }
 
     void WriteNext() {
-        if (!open || writing || closed) return;
+        if (!open || writing || ending) return;
         if (queue.empty()) {
-            if (whenDrained) FinishGracefully();
+            if (whenDrained) FinishClosing();
             return;
         }
         writing = true;
         connection->Write(queue.front(), [self = this, generation = generation](ErrorCode error) {
-            if (generation != self->generation || self->closed) return;
+            if (generation != self->generation) return;
             self->writing = false;
+            // Closing waited for this write to finish.
+            if (self->ending) return self->SendCloseFrame();
             // The frame stays queued until written, so a lost socket sends it again after the reconnect.
-            if (error) return self->Lost("could not write", error);
+            if (error) return self->Lost("could not write", error.message());
             self->queue.pop_front();
             self->WriteNext();
         });
     }
 
-    void FinishGracefully() {
-        closed = true;
-        auto done = std::move(whenDrained);
-        connection->CloseGracefully([done = std::move(done)](ErrorCode) { done(); });
+    // CloseAfterSending: the queue is written; the closing handshake follows, then `closed`.
+    void FinishClosing() {
+        ending = true;
+        StopTimer(closeDeadline);
+        StopTimer(reconnectTimer);
+        connection->CloseGracefully([self = this, closed = std::move(whenDrained)](ErrorCode) {
+            if (closed) self->CallHandler(closed);
+            self->Finish();
+        });
+        whenDrained = nullptr;
     }
 
-    void Lost(const char* what, ErrorCode error) {
+    // The reconnecting socket did not come back in time for CloseAfterSending.
+    void GiveUpClosing() {
+        if (ending || !whenDrained) return;
+        Log::Warning("WalletConnect bridge " + options.bridgeUrl + " did not come back within " +
+                     std::to_string(options.closeWaitLimit.count()) + " ms; " + std::to_string(queue.size()) +
+                     " frame(s) were not sent.");
+        ending = true;
+        StopTimer(reconnectTimer);
+        const auto closed = std::move(whenDrained);
+        whenDrained = nullptr;
+        if (closed) CallHandler(closed);
+        Finish();
+    }
+
+    void Lost(const char* what, const std::string& reason) {
         // A read and a write may both fail on one socket: only the first counts.
         ++generation;
         open = false;
         writing = false;
-        if (whenDrained) {
-            Log::Warning("WalletConnect bridge " + options.bridgeUrl + " " + what + " (" + error.message() +
-                         ") while closing; " + std::to_string(queue.size()) + " frame(s) were not sent.");
-            closed = true;
-            connection->Abort();
-            std::move(whenDrained)();
-            return;
-        }
         if (!reportedLoss) {
-            Log::Warning("WalletConnect bridge " + options.bridgeUrl + " " + what + " (" + error.message() +
-                         "); trying again every " + std::to_string(options.reconnectDelay.count()) + " ms.");
+            Log::Warning("WalletConnect bridge " + options.bridgeUrl + " " + what + " (" + reason + "); trying again every " +
+                         std::to_string(options.reconnectDelay.count()) + " ms.");
             reportedLoss = true;
         }
         connection->Abort();
-        // The timer belongs to this state and is stopped before it goes, so the pointer stays valid.
-        reconnectTimer = std::make_unique<engine::Timer>(*options.clock, options.reconnectDelay, [self = this] {
-            net::post(self->io, [self] { self->Connect(); });
-        });
+        StartTimer(reconnectTimer, options.reconnectDelay, [self = this] { self->Connect(); });
     }
 
-    void Stop() {
-        closed = true;
+    // Close: an open socket says goodbye with a close frame, after the write under way if any;
+    // nothing else happens any more.
+    void End() {
+        if (ending) return;
+        ending = true;
         whenDrained = nullptr;
+        StopTimer(closeDeadline);
+        StopTimer(reconnectTimer);
+        if (!open) return Finish();
+        if (!writing) SendCloseFrame();
+    }
+
+    void SendCloseFrame() {
+        connection->CloseGracefully([self = this](ErrorCode) { self->Finish(); });
+    }
+
+    // Lets the thread end.
+    void Finish() {
         if (connection) connection->Abort();
         work.reset();
         io.stop();
+    }
+
+    // Runs a handler of the owner unless the owner has gone; the owner's destructor waits for a
+    // handler under way on another thread.
+    template <typename Handler>
+    void CallHandler(const Handler& handler) {
+        std::lock_guard lock(handlersMutex);
+        if (!handlersGone) handler();
+    }
+
+    void ForgetHandlers() {
+        std::lock_guard lock(handlersMutex);
+        handlersGone = true;
+    }
+
+    // Timers sleep on the owner's clock, which may go with the owner: they are stopped before the
+    // owner's destructor returns, and none starts after. A timer runs `action` on this thread; it
+    // belongs to this state and is stopped before the state goes, so the pointer stays valid.
+    void StartTimer(std::unique_ptr<engine::Timer>& slot, std::chrono::milliseconds delay, std::function<void()> action) {
+        std::unique_ptr<engine::Timer> replaced;
+        std::lock_guard lock(timersMutex);
+        if (timersStopped) return;
+        replaced = std::move(slot);
+        slot = std::make_unique<engine::Timer>(*options.clock, delay, [self = this, action = std::move(action)] {
+            net::post(self->io, action);
+        });
+    }
+
+    void StopTimer(std::unique_ptr<engine::Timer>& slot) {
+        std::unique_ptr<engine::Timer> stopped;
+        std::lock_guard lock(timersMutex);
+        stopped = std::move(slot);
+    }
+
+    void StopTimers() {
+        std::unique_ptr<engine::Timer> reconnect;
+        std::unique_ptr<engine::Timer> deadline;
+        std::lock_guard lock(timersMutex);
+        timersStopped = true;
+        reconnect = std::move(reconnectTimer);
+        deadline = std::move(closeDeadline);
     }
 
     ssl::context tlsContext{ssl::context::tls_client};
@@ -331,16 +489,24 @@ struct BridgeSocket::Impl {
     Endpoint endpoint;
     MessageHandler onMessage;
     OpenHandler onOpen;
+    // Recursive: a handler may destroy the owner on this thread.
+    std::recursive_mutex handlersMutex;
+    bool handlersGone = false;
+    // Guards the timers, which the owner's destructor stops from its own thread.
+    std::mutex timersMutex;
+    bool timersStopped = false;
 
     std::shared_ptr<Connection> connection;
     std::uint64_t generation = 0;
     bool open = false;
     bool writing = false;
-    bool closed = false;
+    // Closed or closing: no more frames, reconnects or handler calls of the socket's own.
+    bool ending = false;
     bool reportedLoss = false;
     std::vector<std::string> topics;
     std::deque<std::string> queue;
     std::function<void()> whenDrained;
+    std::unique_ptr<engine::Timer> closeDeadline;
     std::unique_ptr<engine::Timer> reconnectTimer;
     std::jthread thread;
 };
@@ -357,11 +523,9 @@ BridgeSocket::BridgeSocket(BridgeSocketOptions options, MessageHandler onMessage
 
 BridgeSocket::~BridgeSocket() {
     Close();
-    if (_impl->thread.get_id() == std::this_thread::get_id()) {
-        _impl->thread.detach();
-    } else if (_impl->thread.joinable()) {
-        _impl->thread.join();
-    }
+    _impl->ForgetHandlers();
+    _impl->StopTimers();
+    Reaper::Process().Adopt(std::move(_impl->thread));
 }
 
 void BridgeSocket::Subscribe(const std::string& topic) {
@@ -380,27 +544,19 @@ void BridgeSocket::Publish(const std::string& topic, std::string payload) {
 
 void BridgeSocket::CloseAfterSending(std::function<void()> closed) {
     net::post(_impl->io, [impl = _impl.get(), closed = std::move(closed)]() mutable {
-        if (impl->closed) return;
-        if (!impl->open) {
-            if (!impl->queue.empty()) {
-                Log::Warning("WalletConnect bridge " + impl->options.bridgeUrl + " is not reachable; " +
-                             std::to_string(impl->queue.size()) + " frame(s) were not sent.");
-            }
-            impl->closed = true;
-            if (impl->connection) impl->connection->Abort();
-            closed();
-            return;
-        }
+        if (impl->ending || impl->whenDrained) return;
         impl->whenDrained = std::move(closed);
-        impl->WriteNext();
+        if (impl->open) return impl->WriteNext();
+        // The frames go out once the socket is back, if that is soon enough.
+        impl->StartTimer(impl->closeDeadline, impl->options.closeWaitLimit, [impl] { impl->GiveUpClosing(); });
     });
 }
 
 void BridgeSocket::Close() {
     if (_impl->thread.get_id() == std::this_thread::get_id()) {
-        _impl->Stop();
+        _impl->End();
     } else {
-        net::post(_impl->io, [impl = _impl.get()] { impl->Stop(); });
+        net::post(_impl->io, [impl = _impl.get()] { impl->End(); });
     }
 }
 

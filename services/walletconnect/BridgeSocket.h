@@ -11,14 +11,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace services {
+
+// Turns a host name and port into numeric addresses; throws with the reason when it cannot.
+using HostResolver = std::function<std::vector<std::string>(const std::string& host, const std::string& port)>;
 
 struct BridgeSocketOptions {
     std::string bridgeUrl;               // http(s):// or ws(s)://
     std::filesystem::path caFile;        // trusted beside the system's CAs for wss; empty: the system's only
     engine::Clock* clock = &engine::Clock::System();
     std::chrono::milliseconds reconnectDelay{1000};
+    // How the bridge's host name is looked up, on a thread of its own since a lookup may block for
+    // long; empty: the system's resolver. An IP address is never looked up.
+    HostResolver resolve;
+    // How long CloseAfterSending waits for a socket that is reconnecting.
+    std::chrono::milliseconds closeWaitLimit{5000};
 };
 
 // One peer's WebSocket to a WalletConnect bridge, on its own thread. It connects at once and,
@@ -28,7 +37,10 @@ struct BridgeSocketOptions {
 // received on a subscribed topic is acknowledged and handed to the message handler; other frames
 // (acks, stray text, topics it does not listen on) are ignored. Pings are answered.
 //
-// The handlers run on the socket's thread. The object may be destroyed from inside them.
+// The handlers run on the socket's thread. The object may be destroyed from inside them, and
+// none runs once its destructor has returned. Destroying it never waits on the network: the
+// closing handshake, a host lookup still under way and the end of the thread finish in the
+// background, and the process waits for them when it exits.
 class BridgeSocket {
 public:
     using MessageHandler = std::function<void(const SocketMessage& message)>;
@@ -43,10 +55,11 @@ public:
     void Subscribe(const std::string& topic);
     void Publish(const std::string& topic, std::string payload);
     // Writes every queued frame, then closes the socket with a closing handshake and calls
-    // `closed` on the socket's thread. With no socket open the queue is dropped with a warning and
-    // `closed` runs at once, since waiting for a bridge that may never come back helps nobody.
+    // `closed` on the socket's thread. A socket that is reconnecting gets up to closeWaitLimit to
+    // come back; after that the queue is dropped with a warning and `closed` runs.
     void CloseAfterSending(std::function<void()> closed);
-    // Stops at once: no more frames, no reconnect, no handler calls.
+    // Ends at once for the caller: no more frames, no reconnect, no handler calls. An open socket
+    // still gets its closing handshake, in the background.
     void Close();
 
     // The WebSocket address for a bridge URL: an "https" prefix becomes "wss", "http" becomes

@@ -1,6 +1,7 @@
 #include "services/walletconnect/WalletConnect.h"
 
 #include "services/walletconnect/ConnectionUri.h"
+#include "services/walletconnect/SecureErase.h"
 #include "services/walletconnect/WalletRegistry.h"
 
 #include "engine/platform/Application.h"
@@ -38,8 +39,9 @@ bool WalletConnect::Initialize() {
             return false;
         }
         _defaultWallet = *wallet;
-        _session = WalletConnectSession::Start(_options, [name = wallet->name] {
+        _session = WalletConnectSession::Start(_options, [name = wallet->name, prepared = _prepared] {
             Log::Info("WalletConnect: prepared, default wallet " + name + ".");
+            prepared->store(true);
             Prepared.Raise();
         });
     } catch (const std::exception& error) {
@@ -50,13 +52,15 @@ bool WalletConnect::Initialize() {
 }
 
 bool WalletConnect::OpenDeepLink() const {
-    const std::string uri = _session ? _session->URI() : std::string();
+    std::string uri = _session ? _session->URI() : std::string();
     if (uri.empty()) {
         Log::Warning("WalletConnect: there is no live session whose link could be opened.");
         return false;
     }
     Log::Info("WalletConnect: opening " + ConnectionUri::Redacted(uri));
-    return engine::Application::OpenURL(uri);
+    const bool opened = engine::Application::OpenURL(uri);
+    SecureErase(uri);
+    return opened;
 }
 
 void WalletConnect::Disconnect() {

@@ -7,6 +7,7 @@
 #include "engine/core/ComponentOf.h"
 #include "engine/core/Event.h"
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -19,7 +20,9 @@ namespace services {
 class WalletConnect final : public engine::ComponentOf<WalletConnect> {
 public:
     // Raised, on the client's socket thread, once per initialised client: its default wallet
-    // entry is resolved and its bridge socket is open, so the connection URI can be opened.
+    // entry is resolved and its bridge socket is open, so the connection URI can be opened. The
+    // signal names no client; a listener asks its own client IsPrepared, since the signal of a
+    // client that was just replaced may still arrive.
     static engine::Event<> Prepared;
 
     explicit WalletConnect(WalletConnectOptions options = WalletConnectOptions::FromSettings());
@@ -35,6 +38,8 @@ public:
     WalletConnectSession* Session() const { return _session.get(); }
     const std::optional<WalletEntry>& DefaultWallet() const { return _defaultWallet; }
     const WalletConnectOptions& Options() const { return _options; }
+    // This client has raised Prepared.
+    bool IsPrepared() const { return _prepared->load(); }
 
     // Hands the session's connection URI, unchanged, to Application::OpenURL so that the app
     // handling the "wc" scheme comes to the front. False when there is no live session or nothing
@@ -52,6 +57,8 @@ private:
     WalletConnectOptions _options;
     std::optional<WalletEntry> _defaultWallet;
     std::shared_ptr<WalletConnectSession> _session;
+    // Shared with the socket thread, which may set it while this client is being destroyed.
+    std::shared_ptr<std::atomic<bool>> _prepared = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace services

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/walletconnect/BridgeSocket.h"
 #include "services/walletconnect/PeerMeta.h"
 
 #include "engine/platform/Background.h"
@@ -22,6 +23,7 @@ struct WalletConnectOptions {
     std::filesystem::path caFile;  // extra trust for a wss bridge
     std::chrono::milliseconds reconnectDelay{1000};
     engine::Clock* clock = &engine::Clock::System();
+    HostResolver resolve;  // empty: the system's resolver
 
     // From the settings under "walletconnect": bridge_url, chain_id, default_wallet,
     // wallet_registry (relative to the resources folder), ca_file, reconnect_delay_ms and the

@@ -4,6 +4,7 @@
 #include "services/walletconnect/ConnectionUri.h"
 #include "services/evm/Hex.h"
 #include "services/walletconnect/PayloadCipher.h"
+#include "services/walletconnect/SecureErase.h"
 #include "services/walletconnect/SecureRandom.h"
 #include "services/walletconnect/SessionMessages.h"
 
@@ -22,7 +23,7 @@ WalletConnectSession::WalletConnectSession(const WalletConnectOptions& options)
     ConnectionUri uri{_handshakeTopic, "1", options.bridgeUrl, Hex::Encode(key)};
     _uri = uri.ToString();
     OPENSSL_cleanse(key.data(), key.size());
-    OPENSSL_cleanse(uri.keyHex.data(), uri.keyHex.size());
+    SecureErase(uri.keyHex);
 }
 
 std::shared_ptr<WalletConnectSession> WalletConnectSession::Start(const WalletConnectOptions& options,
@@ -30,7 +31,12 @@ std::shared_ptr<WalletConnectSession> WalletConnectSession::Start(const WalletCo
     std::shared_ptr<WalletConnectSession> session(new WalletConnectSession(options));
     session->_onFirstOpen = std::move(onFirstOpen);
     const std::weak_ptr<WalletConnectSession> weak = session;
-    BridgeSocketOptions socketOptions{options.bridgeUrl, options.caFile, options.clock, options.reconnectDelay};
+    BridgeSocketOptions socketOptions;
+    socketOptions.bridgeUrl = options.bridgeUrl;
+    socketOptions.caFile = options.caFile;
+    socketOptions.clock = options.clock;
+    socketOptions.reconnectDelay = options.reconnectDelay;
+    socketOptions.resolve = options.resolve;
     const auto socket = std::make_shared<BridgeSocket>(
         socketOptions,
         [weak](const SocketMessage& message) {
@@ -52,7 +58,7 @@ std::shared_ptr<WalletConnectSession> WalletConnectSession::Start(const WalletCo
     }
     socket->Subscribe(clientId);
     socket->Publish(handshakeTopic, std::move(request));
-    Log::Info("WalletConnect: waiting for a wallet on " + ConnectionUri::Redacted(session->URI()));
+    Log::Info("WalletConnect: waiting for a wallet on " + session->RedactedURI());
     return session;
 }
 
@@ -83,6 +89,11 @@ int WalletConnectSession::NetworkId() const {
 std::string WalletConnectSession::URI() const {
     std::lock_guard lock(_mutex);
     return _uri;
+}
+
+std::string WalletConnectSession::RedactedURI() const {
+    std::lock_guard lock(_mutex);
+    return ConnectionUri::Redacted(_uri);
 }
 
 std::optional<PeerMeta> WalletConnectSession::WalletMetadata() const {
@@ -122,7 +133,7 @@ void WalletConnectSession::Close() {
         std::lock_guard lock(_mutex);
         _state = State::Ended;
         _cipher.reset();
-        _uri.clear();
+        SecureErase(_uri);
         socket = std::move(_socket);
     }
     if (socket) socket->Close();
@@ -140,7 +151,7 @@ bool WalletConnectSession::End() {
         if (_state == State::Ended) return false;
         _state = State::Ended;
         _cipher.reset();
-        _uri.clear();
+        SecureErase(_uri);
         _peerId.clear();
         _handshakeTopic.clear();
         _handshakeId = 0;

@@ -53,8 +53,11 @@ public:
     std::vector<std::string> Accounts() const;
     int ChainId() const;
     int NetworkId() const;
-    // The connection URI while the session lives; empty once it ended, since it holds the key.
+    // The connection URI while the session lives; empty once it ended, when its key is wiped.
+    // A caller that copies it wipes the copy when done (SecureErase).
     std::string URI() const;
+    // The URI without its key, for log lines; it copies no key.
+    std::string RedactedURI() const;
     std::optional<PeerMeta> WalletMetadata() const;
     // The topic this side listens on.
     std::string ClientId() const;

@@ -17,6 +17,14 @@ using services::BridgeSocket;
 using services::BridgeSocketOptions;
 using services::SocketMessage;
 
+BridgeSocketOptions SocketOptions(std::string bridgeUrl, std::filesystem::path caFile, engine::Clock* clock) {
+    BridgeSocketOptions options;
+    options.bridgeUrl = std::move(bridgeUrl);
+    options.caFile = std::move(caFile);
+    options.clock = clock;
+    return options;
+}
+
 // A bridge socket that keeps the payloads it is handed.
 class Listener {
 public:
@@ -44,7 +52,7 @@ private:
 
 class BridgeServerTest : public ::testing::Test {
 protected:
-    BridgeSocketOptions Options() { return BridgeSocketOptions{_bridge.Url(), {}, &_clock, std::chrono::milliseconds(1000)}; }
+    BridgeSocketOptions Options() { return SocketOptions(_bridge.Url(), {}, &_clock); }
 
     engine::ManualClock _clock;
     BridgeServer _bridge;
@@ -114,14 +122,14 @@ TEST(BridgeServerTls, ServesWssToClientsThatTrustItsCertificateOnly) {
 
     engine::LogCapture log;
     engine::ManualClock clock;
-    Listener untrusting(BridgeSocketOptions{bridge.Url(), {}, &clock, std::chrono::milliseconds(1000)});
-    Listener trusting(BridgeSocketOptions{bridge.Url(), caFile, &clock, std::chrono::milliseconds(1000)});
+    Listener untrusting(SocketOptions(bridge.Url(), {}, &clock));
+    Listener trusting(SocketOptions(bridge.Url(), caFile, &clock));
     trusting.Socket().Subscribe("topic");
     untrusting.Socket().Subscribe("topic");
     ASSERT_TRUE(Eventually([&] { return trusting.Opens() == 1; }));
     ASSERT_TRUE(Eventually([&] { return log.Contains("could not connect"); }));
 
-    BridgeSocket publisher(BridgeSocketOptions{bridge.Url(), caFile, &clock, std::chrono::milliseconds(1000)}, nullptr, nullptr);
+    BridgeSocket publisher(SocketOptions(bridge.Url(), caFile, &clock), nullptr, nullptr);
     publisher.Publish("topic", "sealed");
     ASSERT_TRUE(Eventually([&] { return trusting.Payloads().size() == 1; }));
     EXPECT_EQ(untrusting.Opens(), 0);

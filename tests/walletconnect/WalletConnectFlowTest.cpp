@@ -5,10 +5,18 @@
 
 #include "services/evm/Hex.h"
 
+#include "engine/core/ComponentOf.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace services::test {
 namespace {
@@ -109,6 +117,112 @@ TEST_F(WalletConnectFixture, SurvivesABridgeRestartMidSession) {
     EXPECT_TRUE(Eventually([&] { return _record.Ends() == std::vector<SessionEnd>{SessionEnd::EndedByUs}; }));
 }
 
+// The player disconnects while the bridge is down and both sockets wait to reconnect.
+class EndWhileReconnectingTest : public WalletConnectFixture {
+protected:
+    void DisconnectWhileTheBridgeIsDown() {
+        StartWallet();
+        StartClient();
+        Connect();
+        _bridge.Stop();
+        ASSERT_TRUE(_clock.WaitForSleepers(2));
+        ASSERT_TRUE(_client->Session()->Disconnect());
+    }
+};
+
+TEST_F(EndWhileReconnectingTest, TheEndOfSessionGoesOutOnceTheSocketIsBack) {
+    DisconnectWhileTheBridgeIsDown();
+    _bridge.Start();
+    _clock.Advance(std::chrono::seconds(1));
+
+    EXPECT_TRUE(Eventually([&] { return WalletSession()->CurrentState() == WalletSession::State::Ended; }))
+        << "the wallet learns the session is over";
+    EXPECT_TRUE(Eventually([&] { return _record.Ends() == std::vector<SessionEnd>{SessionEnd::EndedByUs}; }));
+    // The client's socket and then the wallet's end with a close frame each.
+    EXPECT_TRUE(Eventually([&] { return _bridge.ClosingHandshakes() == 2; })) << _bridge.ClosingHandshakes();
+}
+
+TEST_F(EndWhileReconnectingTest, TheEndOfSessionForABridgeThatStaysAwayIsGivenUpAfterTheWaitLimit) {
+    engine::LogCapture log;
+    DisconnectWhileTheBridgeIsDown();
+    // The reconnects and the wait limit.
+    ASSERT_TRUE(_clock.WaitForSleepers(3));
+    _clock.Advance(BridgeSocketOptions{}.closeWaitLimit);
+
+    EXPECT_TRUE(Eventually([&] { return _record.Ends() == std::vector<SessionEnd>{SessionEnd::EndedByUs}; }));
+    EXPECT_TRUE(log.Contains("did not come back within 5000 ms; 1 frame(s) were not sent."));
+    EXPECT_EQ(_client->Session()->CurrentState(), WalletConnectSession::State::Ended);
+}
+
+TEST_F(WalletConnectFixture, ATornDownClientClosesItsSocketWithAHandshake) {
+    StartClient();
+    ASSERT_TRUE(Eventually([&] { return _bridge.OpenSockets() == 1; }));
+    _client.reset();
+    EXPECT_TRUE(Eventually([&] { return _bridge.ClosingHandshakes() == 1; })) << "not a dropped connection";
+    EXPECT_TRUE(Eventually([&] { return _bridge.OpenSockets() == 0; }));
+}
+
+// Destroys the client's object in the second frame, as the SDK tears a client down on the main thread.
+class TearDownInSecondFrame : public engine::ComponentOf<TearDownInSecondFrame> {
+public:
+    engine::GameObject* client = nullptr;
+
+protected:
+    void Update() override {
+        if (++_frames == 2) engine::Object::DestroyImmediate(client);
+    }
+
+private:
+    int _frames = 0;
+};
+
+// A host lookup that hangs until released, for at most 1.5 s.
+struct HangingLookup {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    std::atomic<bool> started{false};
+
+    void Release() {
+        {
+            std::lock_guard lock(mutex);
+            release = true;
+        }
+        released.notify_all();
+    }
+};
+
+TEST_F(WalletConnectFixture, TearingDownAClientWhoseHostLookupHangsNeverHoldsUpTheFrame) {
+    auto lookup = std::make_shared<HangingLookup>();
+    auto options = ClientOptions();
+    options.bridgeUrl = "http://bridge.test:" + std::to_string(_bridge.Port());
+    options.resolve = [lookup](const std::string&, const std::string&) {
+        lookup->started = true;
+        std::unique_lock lock(lookup->mutex);
+        lookup->released.wait_for(lock, std::chrono::milliseconds(1500), [&] { return lookup->release; });
+        return std::vector<std::string>{"127.0.0.1"};
+    };
+    engine::GameObject* clientObject = engine::GameObject::Create("WalletConnect");
+    ASSERT_TRUE(clientObject->AddComponent<WalletConnect>(options)->Initialize());
+    ASSERT_TRUE(Eventually([&] { return lookup->started.load(); }));
+    engine::GameObject::Create("TearDown")->AddComponent<TearDownInSecondFrame>()->client = clientObject;
+
+    engine::FrameLoop loop;
+    std::chrono::steady_clock::duration longestFrame{};
+    for (int frame = 0; frame < 4; ++frame) {
+        const auto start = std::chrono::steady_clock::now();
+        loop.RunFrames(1, 1.0 / 60.0);
+        longestFrame = std::max(longestFrame, std::chrono::steady_clock::now() - start);
+    }
+    EXPECT_LT(longestFrame, std::chrono::milliseconds(100));
+
+    // The lookup's late answer reaches nothing of the client that is gone.
+    lookup->Release();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(_prepared, 0);
+    EXPECT_EQ(_bridge.OpenSockets(), 0u);
+}
+
 TEST_F(WalletConnectFixture, DropsForgedAndMalformedMessagesAndKeepsTheSession) {
     StartWallet();
     StartClient();
@@ -125,7 +239,10 @@ TEST_F(WalletConnectFixture, DropsForgedAndMalformedMessagesAndKeepsTheSession) 
     mac[0] = mac[0] == 'a' ? 'b' : 'a';
     tampered["hmac"] = mac;
 
-    BridgeSocket intruder(BridgeSocketOptions{_bridge.Url(), {}, &_clock, std::chrono::milliseconds(1000)}, nullptr, nullptr);
+    BridgeSocketOptions intruderOptions;
+    intruderOptions.bridgeUrl = _bridge.Url();
+    intruderOptions.clock = &_clock;
+    BridgeSocket intruder(intruderOptions, nullptr, nullptr);
     intruder.Publish(clientId, tampered.dump());
     intruder.Publish(clientId, wrongKey.Seal(end));
     intruder.Publish(clientId, "{not json");

@@ -36,13 +36,19 @@ void NftImagesView::Init() {
         return;
     }
     _unsubscribers.push_back(Attach(TarvixCallsController::WalletNftCountReceived, [this](std::int32_t count) {
+        HideCapNotice();
         ClearAllNftBehaviours();
         CreateEmptyNftBehaviours(count);
     }));
+    _unsubscribers.push_back(Attach(TarvixCallsController::WalletNftCountCapped,
+                                    [this](std::int32_t shown, std::int64_t reported) { ShowCapNotice(shown, reported); }));
     _unsubscribers.push_back(Attach(TarvixDataController::AllNftDatasUpdateCompleted,
                                     [this](const std::vector<std::shared_ptr<NftData>>& nfts) { CreateNftImages(nfts); }));
     _unsubscribers.push_back(
-        Attach(TarvixController::WalletDisconnected, [this](const std::string&) { ClearAllNftBehaviours(); }));
+        Attach(TarvixController::WalletDisconnected, [this](const std::string&) {
+            HideCapNotice();
+            ClearAllNftBehaviours();
+        }));
 }
 
 void NftImagesView::Dispose() {
@@ -99,6 +105,20 @@ void NftImagesView::LayOutItems() {
     }
 }
 
+void NftImagesView::ShowCapNotice(std::int32_t shown, std::int64_t reported) {
+    if (_capNotice == nullptr) {
+        return;
+    }
+    _capNotice->SetText("Showing the first " + std::to_string(shown) + " of " + std::to_string(reported) + " NFTs");
+    _capNotice->GetGameObject()->SetActive(true);
+}
+
+void NftImagesView::HideCapNotice() {
+    if (_capNotice != nullptr) {
+        _capNotice->GetGameObject()->SetActive(false);
+    }
+}
+
 void NftImagesView::CreateNftImages(const std::vector<std::shared_ptr<NftData>>& nfts) {
     ClearAllNftBehaviours();
     CreateEmptyNftBehaviours(static_cast<std::int32_t>(nfts.size()));
@@ -111,6 +131,7 @@ void NftImagesView::CreateNftImages(const std::vector<std::shared_ptr<NftData>>&
 void NftImagesView::RemapReferences(const engine::CloneMap& copies) {
     _nftImageBehaviour = copies.Remap(_nftImageBehaviour);
     _nftImageBehaviourParent = copies.Remap(_nftImageBehaviourParent);
+    _capNotice = copies.Remap(_capNotice);
 }
 
 }  // namespace Tarvix

@@ -35,6 +35,7 @@
 #include "sdk/wallet/views/NftImagesView.h"
 #include "sdk/wallet/views/NftSelectionPanelBehaviour.h"
 #include "sdk/wallet/views/NoSupportedWalletPopup.h"
+#include "sdk/wallet/views/OpenKelvoPanelUncollapsed.h"
 #include "sdk/wallet/views/OpenYourBrowserPopup.h"
 #include "sdk/wallet/views/PopupOpenerBehaviour.h"
 #include "sdk/wallet/views/ProfilePictureBehaviour.h"
@@ -46,6 +47,7 @@
 #include "sdk/wallet/views/TarvixViewController.h"
 #include "sdk/wallet/views/UncollapseBehaviour.h"
 #include "sdk/wallet/views/WalletAddressTextBehaviours.h"
+#include "sdk/wallet/views/WalletServiceNoticeBehaviour.h"
 #include "sdk/wallet/views/WalletStateVisibilityBehaviours.h"
 
 namespace Tarvix {
@@ -116,6 +118,7 @@ constexpr const char* kConnectLabel = "Connect wallet";
 constexpr const char* kDisconnectLabel = "Disconnect";
 constexpr const char* kChooseNftLabel = "Choose NFT";
 constexpr const char* kBackLabel = "Back";
+constexpr const char* kWalletServiceUnreachableText = "The wallet service cannot be reached. Trying again...";
 // The wallet app's store pages, settings of the SDK's resource.
 constexpr const char* kWalletStoreUrlIosSetting = "tarvix.wallet_store_url_ios";
 constexpr const char* kWalletStoreUrlAndroidSetting = "tarvix.wallet_store_url_android";
@@ -265,12 +268,21 @@ void DisconnectOpener(Transform* parent, Vector2 position, Vector2 size, const e
         ->SetPopupToOpen(confirmation);
 }
 
+// Below the connect button while no bridge answers.
+void AddWalletServiceNotice(Transform* parent, Vector2 position) {
+    engine::Text* notice = Label("WalletServiceNotice", parent, position, {760.0f, 36.0f}, 26.0f, kDanger, false,
+                                 engine::Text::VerticalAlign::Middle);
+    notice->SetText(kWalletServiceUnreachableText);
+    notice->GetGameObject()->AddComponent<WalletServiceNoticeBehaviour>();
+}
+
 void AddScreenButtons(Transform* parent, ScreenButtons buttons, PopupBaseBehaviour* disconnectConfirmation) {
     constexpr float y = -190.0f;
     switch (buttons) {
         case ScreenButtons::Connect:
             ButtonObject("ConnectButton", parent, {0.0f, y}, kButtonSize, AccentButtonArt(kButtonSize), kConnectLabel)
                 ->AddComponent<ConnectWalletBehaviour>();
+            AddWalletServiceNotice(parent, {0.0f, y - 84.0f});
             break;
         case ScreenButtons::Disconnect:
             DisconnectOpener(parent, {0.0f, y}, kButtonSize, DangerButtonArt(kButtonSize), disconnectConfirmation);
@@ -491,6 +503,10 @@ GameObject* NftListScreen(Transform* panel, NftImagesView*& gallery) {
 
     gallery = screen->AddComponent<NftImagesView>();
     gallery->SetParts(GalleryItemTemplate(content->GetTransform()), contentRect, kGalleryCell, kGalleryColumns);
+    engine::Text* capNotice = Label("CapNotice", parent, {0.0f, 188.0f}, {700.0f, 28.0f}, 24.0f, kGold, false,
+                                    engine::Text::VerticalAlign::Middle);
+    capNotice->GetGameObject()->SetActive(false);
+    gallery->SetCapNotice(capNotice);
     return screen;
 }
 
@@ -651,11 +667,13 @@ engine::Sprite TopBarArt() {
 
 // The top-side widget, hidden until the game switches it on: a slim bar near the top centre,
 // below the game's own top bar, with the SDK's name and the selected NFT's balance, or a hint to
-// choose one.
+// choose one. A tap on it opens the panel.
 TarvixTopSideWidget* TopSideWidget(Transform* canvas) {
     GameObject* bar = RectObject("TarvixTopSideWidget", canvas, {0.0f, -262.0f}, kTopBarSize, {0.5f, 1.0f});
     bar->SetActive(false);
-    AddImage(bar, TopBarArt(), Color::White(), false);
+    engine::Image* barImage = AddImage(bar, TopBarArt(), Color::White(), true);
+    bar->AddComponent<engine::Button>()->SetTargetGraphic(barImage);
+    bar->AddComponent<OpenKelvoPanelUncollapsed>();
     Transform* parent = bar->GetTransform();
     LeftLabel("Name", parent, {-100.0f, 1.0f}, {140.0f, kTopBarSize.y}, 34.0f, kTitle, true)->SetText("Tarvix");
     engine::Text* balance = Label("NftBalance", parent, {60.0f, 1.0f}, {260.0f, kTopBarSize.y}, 36.0f, kGold, true,

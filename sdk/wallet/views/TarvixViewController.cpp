@@ -14,6 +14,7 @@
 #include "sdk/wallet/views/NftImageBehaviour.h"
 #include "sdk/wallet/views/NftImagesView.h"
 #include "sdk/wallet/views/NftSelectionPanelBehaviour.h"
+#include "sdk/wallet/views/OpenKelvoPanelUncollapsed.h"
 #include "sdk/wallet/views/PopupBaseBehaviour.h"
 #include "sdk/wallet/views/RewardBehaviour.h"
 #include "sdk/wallet/views/UncollapseBehaviour.h"
@@ -63,6 +64,8 @@ void TarvixViewController::Init() {
         Attach(TarvixCallsController::WalletNftCountReceived, [this](std::int32_t count) { OnWalletNftCountReceived(count); }));
     _unsubscribers.push_back(Attach(CollapseBehaviour::CollapseClicked, [this] { CollapseTarvixKelvoPanel(); }));
     _unsubscribers.push_back(Attach(UncollapseBehaviour::UncollapseClicked, [this] { UnCollapseTarvixKelvoPanel(); }));
+    _unsubscribers.push_back(Attach(OpenKelvoPanelUncollapsed::OpenKelvoPanelUncollapsedClicked,
+                                    [this] { UnCollapseTarvixKelvoPanel(); }));
     _unsubscribers.push_back(Attach(ConnectWalletBehaviour::ConnectWalletCLicked, [] { ConnectClicked.Raise(); }));
     _unsubscribers.push_back(Attach(DisconnectWalletBehaviour::DisconnectWalletClicked, [] { DisconnectClicked.Raise(); }));
     _unsubscribers.push_back(
@@ -117,15 +120,17 @@ void TarvixViewController::CollapseTarvixKelvoPanel() { GetGameObject()->SetActi
 
 void TarvixViewController::UnCollapseTarvixKelvoPanel() {
     GetGameObject()->SetActive(true);
+    // A wallet that moved to another chain keeps its selection until it comes back, but earns
+    // nothing meanwhile: the wrong network comes before the selection.
     if (!TarvixController::IsConnected()) {
         OpenPanel(_screens.notConnected);
+    } else if (!TarvixController::IsConnectedToPolygon()) {
+        OpenPanel(_screens.connectedNotPolygonChain);
     } else if (HasSelectedNft()) {
         OpenPanel(_screens.connectedNftSelected);
-    } else if (TarvixController::IsConnectedToPolygon()) {
+    } else {
         OpenPanel(_currentScreen == _screens.connectedHasNoNft ? _screens.connectedHasNoNft
                                                                : _screens.connectedNoNftSelected);
-    } else {
-        OpenPanel(_screens.connectedNotPolygonChain);
     }
 }
 

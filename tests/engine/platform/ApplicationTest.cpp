@@ -75,6 +75,11 @@ protected:
                                                               ".tmp\" \"" + record.string() + "\"\n");
         chmod(script.c_str(), 0755);
         setenv("PATH", (folder.Path() / "bin").c_str(), 1);
+        // No desktop session: no portal, and private pages go to a runtime folder of the test's own.
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        runtime = folder.Path() / "run";
+        std::filesystem::create_directories(runtime);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
 
     std::string WaitForRecord() const {
@@ -84,6 +89,7 @@ protected:
 
     TempFolder folder;
     std::filesystem::path record;
+    std::filesystem::path runtime;
 };
 
 TEST_F(XdgOpenTest, UrlReachesXdgOpenAsOneArgumentWithoutAShell) {
@@ -91,6 +97,28 @@ TEST_F(XdgOpenTest, UrlReachesXdgOpenAsOneArgumentWithoutAShell) {
     ASSERT_TRUE(Application::OpenURL(url));
     EXPECT_EQ(WaitForRecord(), "1\n" + url + "\n");
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "pwned"));
+}
+
+TEST_F(XdgOpenTest, AWalletLinkReachesXdgOpenAsAPageOnlyTheUserCanReadNeverOnTheCommandLine) {
+    const std::string key = "4f2a9c6e0b8d7a1f3e5c9b2d6a8f0e4c1b7d3a9e5f2c8b6d0a4e7f1c3b9d5a2e";
+    const std::string url = "wc:8a5e5bdc-a0e4-4702-ba63-8f1a5655744f@1?bridge=https%3A%2F%2Fbridge.example&key=" + key;
+    ASSERT_TRUE(Application::OpenURL(url));
+    const std::string recorded = WaitForRecord();
+    EXPECT_EQ(recorded.find(key), std::string::npos) << "the key stands on xdg-open's command line";
+    ASSERT_TRUE(recorded.starts_with("1\n"));
+    const std::filesystem::path page = recorded.substr(2, recorded.size() - 3);
+    EXPECT_EQ(page.parent_path(), runtime / "skyport");
+    EXPECT_EQ(page.extension(), ".html");
+
+    struct stat pageStatus {};
+    struct stat folderStatus {};
+    ASSERT_EQ(stat(page.c_str(), &pageStatus), 0);
+    ASSERT_EQ(stat(page.parent_path().c_str(), &folderStatus), 0);
+    EXPECT_EQ(pageStatus.st_mode & 0777, 0600u);
+    EXPECT_EQ(folderStatus.st_mode & 0777, 0700u);
+    const std::string escaped = "wc:8a5e5bdc-a0e4-4702-ba63-8f1a5655744f@1?bridge=https%3A%2F%2Fbridge.example&amp;key=" + key;
+    EXPECT_NE(ReadFile(page).find("<meta http-equiv=\"refresh\" content=\"0;url=" + escaped + "\">"), std::string::npos)
+        << ReadFile(page);
 }
 
 TEST_F(XdgOpenTest, MissingXdgOpenIsAFailure) {

@@ -1,5 +1,6 @@
 #include "engine/platform/WebRequest.h"
 
+#include "engine/platform/Settings.h"
 #include "engine/render/Texture.h"
 
 #include "Eventually.h"
@@ -112,6 +113,13 @@ protected:
         server.Get("/image", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(Png(), "image/png");
         });
+        // What the request said about itself, also as the body of a picture that does not decode.
+        const auto headers = [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(request.get_header_value("User-Agent") + "|" + request.get_header_value("Accept"),
+                                 "text/plain");
+        };
+        server.Get("/headers", headers);
+        server.Post("/headers", headers);
         server.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
             response.set_content(request.get_header_value("Content-Type") + "|" + request.body, "text/plain");
         });
@@ -232,6 +240,24 @@ TEST_F(WebRequestTest, PostSendsTheJsonBody) {
     Wait(request);
     ASSERT_FALSE(request.IsError()) << request.Error();
     EXPECT_EQ(request.Text(), "application/json|" + json);
+}
+
+TEST_F(WebRequestTest, RequestsNameTheProductAndAcceptWhatTheyRead) {
+    engine::Settings::Set("app.version", "2.4.1");
+    struct Case {
+        const char* kind;
+        WebRequest request;
+        const char* accept;
+    };
+    Case cases[] = {
+        {"text", WebRequest::Get(Url("/headers")), "*/*"},
+        {"picture", WebRequest::GetTexture(Url("/headers")), "image/png, image/jpeg;q=0.9, */*;q=0.1"},
+        {"JSON-RPC", WebRequest::PostJson(Url("/headers"), "{}"), "application/json"},
+    };
+    for (const Case& c : cases) {
+        Wait(c.request);
+        EXPECT_EQ(c.request.Text(), std::string("Skyport/2.4.1|") + c.accept) << c.kind;
+    }
 }
 
 TEST_F(WebRequestTest, GzipBodyIsDecoded) {

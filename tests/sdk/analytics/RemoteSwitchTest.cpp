@@ -99,6 +99,8 @@ TEST_F(RemoteSwitchTest, ASwitchReadingFalseEndsTheSessionOnceAndTakesTheSdkDown
     RunUntil([] { return false; }, 4);
 
     EXPECT_TRUE(log.Contains("[TarvixSDK] tarvixActive Fetched From Remote With Value:False"));
+    // The analytics worker writes the event after the frame that made it.
+    EXPECT_TRUE(WaitFor([] { return FirebaseEventCount("SDKSession_End") >= 1; }));
     EXPECT_EQ(FirebaseEventCount("SDKSession_End"), 1u);
     EXPECT_TRUE(WaitFor([&] { return log.Contains("Client is disconnected"); }));
     EXPECT_EQ(StoredEventCount("SDKSession_End"), 1u) << "the platform answered it before the client was closed";

@@ -107,6 +107,25 @@ TEST_F(NftGalleryTest, TheCountMakesPlaceholdersTheCompletedListFillsThemAndADis
     TarvixController::NftSelected.Raise(nfts.front());
 }
 
+TEST_F(NftGalleryTest, AGalleryCutShortByTheLimitSaysSoUntilTheNextCountOrDisconnection) {
+    const engine::Text& notice = *gallery->CapNotice();
+    EXPECT_FALSE(notice.GetGameObject()->ActiveSelf());
+    for (const bool disconnect : {false, true}) {
+        Tarvix::TarvixCallsController::WalletNftCountReceived.Raise(200);
+        Tarvix::TarvixCallsController::WalletNftCountCapped.Raise(200, 4294967296);
+        EXPECT_EQ(gallery->Items().size(), 200u);
+        EXPECT_TRUE(notice.GetGameObject()->ActiveSelf());
+        EXPECT_EQ(notice.GetText(), "Showing the first 200 of 4294967296 NFTs");
+        if (disconnect) {
+            TarvixController::Disconnected();
+            loop.RunFrames(2, FrameSeconds);
+        } else {
+            Tarvix::TarvixCallsController::WalletNftCountReceived.Raise(2);
+        }
+        EXPECT_FALSE(notice.GetGameObject()->ActiveSelf()) << (disconnect ? "disconnected" : "a count within the limit");
+    }
+}
+
 TEST_F(NftGalleryTest, ASavedSelectionIsTakenUpByTheFreshNftAndTappingMovesTheSelectionButNeverRepeatsIt) {
     OverlayParts::Tap(*overlay->collapsedWidget);
     overlay->viewController->OpenPanel(overlay->viewController->GetScreens().nftsList);

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "sdk/core/TarvixController.h"
+#include "sdk/core/TarvixWidget.h"
 #include "sdk/wallet/TarvixCallsController.h"
 #include "sdk/wallet/TarvixDataController.h"
 #include "sdk/wallet/views/CollapseBehaviour.h"
 #include "sdk/wallet/views/ConnectWalletBehaviour.h"
+#include "sdk/wallet/views/OpenKelvoPanelUncollapsed.h"
 #include "sdk/wallet/views/RewardBehaviour.h"
 #include "tests/sdk/views/OverlayFixture.h"
 
@@ -69,10 +71,14 @@ TEST_P(TarvixScreenPerStateTest, TheConnectionDecidesTheScreenAndCollapseAndUnco
     }
     EXPECT_FALSE(overlay->IsOpen()) << "wallet events never open the panel";
 
-    for (int opening = 0; opening < 2; ++opening) {
-        OverlayParts::Tap(*overlay->collapsedWidget);
-        ASSERT_TRUE(overlay->IsOpen());
-        EXPECT_EQ(overlay->ActiveScreens(), Strings{state.expectedScreen}) << "opening " << opening;
+    // The collapsed widget and the top-side widget's open-panel button both uncollapse the panel.
+    Tarvix::TarvixWidget::ChangeTopSideWidgetStatus.Raise(true);
+    engine::Button& openPanel = OverlayParts::ButtonOf<Tarvix::OpenKelvoPanelUncollapsed>(*overlay->sdkObject);
+    for (engine::Button* opener : {overlay->collapsedWidget, &openPanel, overlay->collapsedWidget}) {
+        const char* openedBy = opener == &openPanel ? "the open-panel button" : "the collapsed widget";
+        OverlayParts::Tap(*opener);
+        ASSERT_TRUE(overlay->IsOpen()) << openedBy;
+        EXPECT_EQ(overlay->ActiveScreens(), Strings{state.expectedScreen}) << openedBy;
         OverlayParts::Tap(OverlayParts::ButtonOf<Tarvix::CollapseBehaviour>(*overlay->sdkObject));
         EXPECT_FALSE(overlay->IsOpen());
         EXPECT_EQ(overlay->ActiveScreens(), Strings{state.expectedScreen});
@@ -91,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase{"PolygonCountThree", 137, "", 3, "ConnectedNoNftSelected"},
                       StateCase{"PolygonSelectedNft", 137, "42", -1, "ConnectedNftSelected"},
                       StateCase{"PolygonSelectedNftCountThree", 137, "42", 3, "ConnectedNftSelected"},
-                      StateCase{"Chain5", 5, "", -1, "ConnectedNotPolygonChain"}),
+                      StateCase{"Chain5", 5, "", -1, "ConnectedNotPolygonChain"},
+                      // A wallet that moved to another chain keeps its selection, but the panel says the network is wrong.
+                      StateCase{"Chain5SelectedNft", 5, "42", -1, "ConnectedNotPolygonChain"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::vector<Tarvix::RewardBehaviour*> ShownNotices(const engine::GameObject& sdkObject) {

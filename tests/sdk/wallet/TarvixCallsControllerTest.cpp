@@ -4,10 +4,12 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devworld/chain/ChainFault.h"
 #include "devworld/chain/DemoNfts.h"
+#include "engine/platform/Settings.h"
 #include "sdk/core/TarvixController.h"
 #include "sdk/wallet/TarvixCallsController.h"
 #include "sdk/wallet/TarvixDataController.h"
@@ -103,6 +105,24 @@ TEST_F(TarvixCallsControllerTest, EightTokensNeverRunMoreThanFivePipelinesAtOnce
         }
     }
     EXPECT_EQ(mostRunning, 5);
+}
+
+TEST_F(TarvixCallsControllerTest, AWalletWithMoreNftsThanTheLimitIsReadUpToTheLimitAndSaysWhatWasLeftOut) {
+    engine::Settings::Set(TarvixCallsController::MaxNftsSetting, "3");
+    std::vector<std::pair<std::int32_t, std::int64_t>> capped;
+    TarvixCallsController::WalletNftCountCapped.Subscribe(
+        [&](std::int32_t shown, std::int64_t reported) { capped.emplace_back(shown, reported); });
+    for (int id = 301; id <= 305; ++id) AddHostedToken(kWallet, std::to_string(id));
+
+    Connect(kWallet);
+    ASSERT_TRUE(RunUntilIdle());
+
+    EXPECT_EQ(counts, std::vector<std::int32_t>{3}) << "as many placeholders as are read";
+    EXPECT_EQ(capped, (std::vector<std::pair<std::int32_t, std::int64_t>>{{3, 5}}));
+    ASSERT_EQ(refreshes.size(), 1u);
+    EXPECT_EQ(IdsOf(refreshes[0]), (std::vector<std::string>{"301", "302", "303"}));
+    EXPECT_EQ(log.Count("Starting nftData request with tokenUri:"), 3u) << "no pipeline for what was left out";
+    EXPECT_TRUE(log.Contains("Has 5 Amount Of NFTs; only the first 3 are read (tarvix.max_nfts), 2 left out"));
 }
 
 TEST_F(TarvixCallsControllerTest, ADisconnectCancelsTheRefreshAtItsNextCancellationPoint) {

@@ -1,0 +1,7 @@
+#include "sdk/wallet/views/OpenKelvoPanelUncollapsed.h"
+
+namespace Tarvix {
+
+engine::Event<> OpenKelvoPanelUncollapsed::OpenKelvoPanelUncollapsedClicked;
+
+}  // namespace Tarvix
