@@ -66,6 +66,9 @@ AnalyticExtensions::PredefinedValues AnalyticExtensions::ReadPredefinedValues() 
     values.totalPlaytime = playData.TotalPlaytime();
     values.levelPlaytime = playData.LevelPlaytime();
     values.levelReplayId = TarvixAnalyticsController::GetLevelData().ReplayId();
+    // Copied here, on the main thread: the worker that adds the parameters may still run while the
+    // process ends and the cached setting is gone.
+    values.nftTokenAddress = NftTokenAddress();
     return values;
 }
 
@@ -75,7 +78,7 @@ void AnalyticExtensions::AddPredefinedEvents(EventParameters& parameters, const 
     Extensions::TryAdd(parameters, std::string(EventKeys::KEY_SELECTED_NFT_ID), values.selectedNftId);
     Extensions::TryAdd(parameters, std::string(EventKeys::KEY_NFT_REWARDABLE),
                        std::string(values.nftRewardable ? "True" : "False"));
-    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_NFT_TOKEN_ADDRESS), NftTokenAddress());
+    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_NFT_TOKEN_ADDRESS), values.nftTokenAddress);
     Extensions::TryAdd(parameters, std::string(EventKeys::KEY_TOTAL_PLAY_TIME), std::to_string(values.totalPlaytime));
     Extensions::TryAdd(parameters, std::string(EventKeys::KEY_LEVEL_PLAY_TIME), std::to_string(values.levelPlaytime));
     Extensions::TryAdd(parameters, std::string(EventKeys::KEY_LEVEL_REPLAY_ID), values.levelReplayId);

@@ -20,6 +20,7 @@ public:
         std::int64_t totalPlaytime = 0;
         std::int64_t levelPlaytime = 0;
         std::string levelReplayId;
+        std::string nftTokenAddress;
     };
 
     AnalyticExtensions() = delete;
