@@ -15,7 +15,7 @@
 #include "game/autoplay/Autoplay.h"
 #include "game/autoplay/WalletAutoplay.h"
 #include "game/scene/AirportScene.h"
-#include "sdk/core/TarvixStartup.h"
+#include "sdk/public/TarvixStartup.h"
 
 #include <cstdio>
 #include <cstdlib>
