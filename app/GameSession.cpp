@@ -14,7 +14,7 @@
 #include "engine/ui/FrameTimeReadout.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/scene/AirportScene.h"
-#include "sdk/core/TarvixStartup.h"
+#include "sdk/public/TarvixStartup.h"
 #include "services/gameanalytics/GameAnalyticsRemoteConfig.h"
 
 #include <cstdio>

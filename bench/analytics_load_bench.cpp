@@ -37,8 +37,8 @@
 #include "game/scene/AirportScene.h"
 #include "platform/client/DreltPlatformClient.h"
 #include "sdk/core/TarvixController.h"
-#include "sdk/core/TarvixEvent.h"
-#include "sdk/core/TarvixStartup.h"
+#include "sdk/public/TarvixEvent.h"
+#include "sdk/public/TarvixStartup.h"
 #include "services/gameanalytics/GameAnalyticsRemoteConfig.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "services/gameanalytics/GameAnalyticsRemoteConfig.h"
 #include "services/social/SocialAppEvents.h"
 
-#include "sdk/core/TarvixEvent.h"
-#include "sdk/core/TarvixWidget.h"
+#include "sdk/public/TarvixEvent.h"
+#include "sdk/public/TarvixWidget.h"
 
 #include "engine/core/Awaiters.h"
 #include "engine/core/Time.h"

@@ -3,7 +3,7 @@
 #include "game/ads/AdManager.h"
 #include "game/controller/Controller.h"
 
-#include "sdk/core/TarvixWallet.h"
+#include "sdk/public/TarvixWallet.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"

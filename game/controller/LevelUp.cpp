@@ -3,7 +3,7 @@
 #include "game/controller/ViewEdits.h"
 #include "game/money/MoneyText.h"
 
-#include "sdk/core/TarvixEvent.h"
+#include "sdk/public/TarvixEvent.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"

@@ -3,7 +3,7 @@
 #include "game/controller/SaveClocks.h"
 #include "game/controller/SaveKeys.h"
 
-#include "sdk/core/TarvixEvent.h"
+#include "sdk/public/TarvixEvent.h"
 
 #include "engine/core/Mathf.h"
 #include "engine/platform/Log.h"

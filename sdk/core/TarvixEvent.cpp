@@ -1,4 +1,4 @@
-#include "sdk/core/TarvixEvent.h"
+#include "sdk/public/TarvixEvent.h"
 
 #include <charconv>
 #include <locale>

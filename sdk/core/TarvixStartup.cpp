@@ -1,4 +1,4 @@
-#include "sdk/core/TarvixStartup.h"
+#include "sdk/public/TarvixStartup.h"
 
 #include <memory>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "sdk/core/TarvixWallet.h"
+#include "sdk/public/TarvixWallet.h"
 
 #include "sdk/core/TarvixController.h"
 #include "sdk/core/WalletData.h"

@@ -1,4 +1,4 @@
-#include "sdk/core/TarvixWidget.h"
+#include "sdk/public/TarvixWidget.h"
 
 #include <functional>
 #include <mutex>

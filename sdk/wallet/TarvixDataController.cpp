@@ -2,7 +2,7 @@
 
 #include "engine/platform/Preferences.h"
 #include "sdk/core/TarvixController.h"
-#include "sdk/core/TarvixEvent.h"
+#include "sdk/public/TarvixEvent.h"
 #include "sdk/core/WalletData.h"
 #include "sdk/wallet/TarvixCallsController.h"
 

@@ -17,7 +17,7 @@
 #include "platform/client/EnvironmentMode.h"
 #include "platform/handlers/RequestHandler.h"
 #include "platform/handlers/TrackAnalyticsEventsRequestHandler.h"
-#include "sdk/core/TarvixEvent.h"
+#include "sdk/public/TarvixEvent.h"
 #include "services/firebase/FirebaseAnalytics.h"
 
 namespace e2etest {

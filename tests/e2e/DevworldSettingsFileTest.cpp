@@ -24,7 +24,7 @@
 #include "engine/platform/Settings.h"
 #include "game/scene/AirportScene.h"
 #include "sdk/core/TarvixController.h"
-#include "sdk/core/TarvixStartup.h"
+#include "sdk/public/TarvixStartup.h"
 #include "services/walletconnect/ConnectionUri.h"
 #include "services/gameanalytics/GameAnalyticsRemoteConfig.h"
 #include "tests/engine/platform/TempFolder.h"

@@ -30,7 +30,7 @@
 #include "game/scene/AirportScene.h"
 #include "platform/client/DreltPlatformClient.h"
 #include "sdk/core/TarvixController.h"
-#include "sdk/core/TarvixStartup.h"
+#include "sdk/public/TarvixStartup.h"
 #include "sdk/wallet/TarvixDataController.h"
 #include "services/gameanalytics/GameAnalyticsRemoteConfig.h"
 #include "tests/engine/platform/Eventually.h"

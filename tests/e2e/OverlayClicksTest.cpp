@@ -18,7 +18,7 @@
 #include "game/ads/AdManager.h"
 #include "sdk/core/ErrorReason.h"
 #include "services/ads/BannerView.h"
-#include "sdk/core/TarvixWidget.h"
+#include "sdk/public/TarvixWidget.h"
 #include "sdk/wallet/TarvixCallsController.h"
 #include "sdk/wallet/views/NftImageBehaviour.h"
 #include "sdk/wallet/views/NftImagesView.h"

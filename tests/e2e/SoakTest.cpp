@@ -23,7 +23,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/controller/SaveKeys.h"
-#include "sdk/core/TarvixEvent.h"
+#include "sdk/public/TarvixEvent.h"
 #include "sdk/core/UserLoginData.h"
 #include "sdk/wallet/TarvixCallsController.h"
 #include "sdk/wallet/TarvixContractMethods.h"

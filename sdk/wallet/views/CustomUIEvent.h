@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/ComponentOf.h"
-#include "sdk/core/TarvixEvent.h"
+#include "sdk/public/TarvixEvent.h"
 #include "sdk/wallet/views/TarvixButtonBehaviour.h"
 
 namespace Tarvix {

@@ -4,7 +4,7 @@
 
 #include "engine/core/CloneMap.h"
 #include "sdk/core/TarvixController.h"
-#include "sdk/core/TarvixWidget.h"
+#include "sdk/public/TarvixWidget.h"
 #include "sdk/wallet/TarvixCallsController.h"
 #include "sdk/wallet/TarvixDataController.h"
 #include "sdk/wallet/views/CloseNftPanelBehaviour.h"

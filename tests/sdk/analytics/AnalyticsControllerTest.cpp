@@ -8,7 +8,7 @@
 #include "sdk/core/SessionData.h"
 #include "sdk/core/TKPlatformController.h"
 #include "sdk/core/TarvixAnalyticsController.h"
-#include "sdk/core/TarvixEvent.h"
+#include "sdk/public/TarvixEvent.h"
 #include "tests/sdk/analytics/AnalyticsFixture.h"
 
 namespace analyticstest {

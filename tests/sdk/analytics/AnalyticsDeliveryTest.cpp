@@ -21,7 +21,7 @@
 #include "sdk/core/TKAnalyticsOutbox.h"
 #include "sdk/core/TKAnalyticsWorker.h"
 #include "sdk/core/TarvixAnalyticsController.h"
-#include "sdk/core/TarvixEvent.h"
+#include "sdk/public/TarvixEvent.h"
 #include "tests/sdk/analytics/AnalyticsFixture.h"
 #include "tests/sdk/analytics/CountingPlatformServer.h"
 #include "tests/sdk/analytics/FastClock.h"

@@ -7,7 +7,7 @@
 #include "sdk/core/AnalyticsClock.h"
 #include "sdk/core/TKAnalyticsWorker.h"
 #include "sdk/core/TKLogger.h"
-#include "sdk/core/TarvixStartup.h"
+#include "sdk/public/TarvixStartup.h"
 #include "services/firebase/FirebaseAnalytics.h"
 #include "services/recording/NdjsonRecorder.h"
 

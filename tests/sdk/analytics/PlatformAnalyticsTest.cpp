@@ -12,8 +12,8 @@
 #include "sdk/core/DreltAnalytic.h"
 #include "sdk/core/TarvixAnalyticsController.h"
 #include "sdk/core/TarvixController.h"
-#include "sdk/core/TarvixEvent.h"
-#include "sdk/core/TarvixStartup.h"
+#include "sdk/public/TarvixEvent.h"
+#include "sdk/public/TarvixStartup.h"
 #include "tests/sdk/analytics/FastClock.h"
 #include "tests/sdk/core/SdkStartupFixture.h"
 

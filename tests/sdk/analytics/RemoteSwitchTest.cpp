@@ -11,7 +11,7 @@
 #include "engine/core/WeakRef.h"
 #include "engine/platform/Settings.h"
 #include "sdk/core/TarvixController.h"
-#include "sdk/core/TarvixEvent.h"
+#include "sdk/public/TarvixEvent.h"
 #include "sdk/core/TarvixFirebaseController.h"
 #include "sdk/core/TarvixRemoteController.h"
 #include "services/firebase/FirebaseAnalytics.h"

@@ -10,7 +10,7 @@
 #include "sdk/core/NftData.h"
 #include "sdk/core/TarvixAnalyticsController.h"
 #include "sdk/core/TarvixController.h"
-#include "sdk/core/TarvixEvent.h"
+#include "sdk/public/TarvixEvent.h"
 #include "tests/sdk/analytics/AnalyticsFixture.h"
 
 namespace analyticstest {

@@ -6,7 +6,7 @@
 #include "sdk/core/IMovableForBanner.h"
 #include "sdk/core/TKPlatformController.h"
 #include "sdk/core/TarvixController.h"
-#include "sdk/core/TarvixWidget.h"
+#include "sdk/public/TarvixWidget.h"
 #include "tests/sdk/core/SdkStartupFixture.h"
 
 namespace analyticstest {

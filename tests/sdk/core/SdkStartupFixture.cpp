@@ -9,7 +9,7 @@
 #include "platform/client/DreltPlatformClient.h"
 #include "sdk/core/TKLogger.h"
 #include "sdk/core/TKPlatformController.h"
-#include "sdk/core/TarvixStartup.h"
+#include "sdk/public/TarvixStartup.h"
 #include "tests/engine/platform/Eventually.h"
 
 namespace sdktest {

@@ -21,7 +21,7 @@
 #include "sdk/core/IMono.h"
 #include "sdk/core/TKPlatformController.h"
 #include "sdk/core/TarvixController.h"
-#include "sdk/core/TarvixStartup.h"
+#include "sdk/public/TarvixStartup.h"
 #include "sdk/core/TypeRegistry.h"
 #include "sdk/core/UserLoginData.h"
 #include "tests/sdk/core/SdkStartupFixture.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "sdk/core/TarvixController.h"
-#include "sdk/core/TarvixStartup.h"
+#include "sdk/public/TarvixStartup.h"
 #include "sdk/wallet/views/TarvixCollapsedWidget.h"
 
 namespace viewstest {

@@ -19,7 +19,7 @@
 #include "engine/ui/SceneView.h"
 #include "engine/ui/Text.h"
 #include "sdk/core/TarvixController.h"
-#include "sdk/core/TarvixWidget.h"
+#include "sdk/public/TarvixWidget.h"
 #include "sdk/wallet/TarvixCallsController.h"
 #include "sdk/wallet/TarvixDataController.h"
 #include "sdk/wallet/views/DontDestroyOnLoad.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sdk/core/TarvixController.h"
-#include "sdk/core/TarvixWidget.h"
+#include "sdk/public/TarvixWidget.h"
 #include "sdk/wallet/TarvixCallsController.h"
 #include "sdk/wallet/TarvixDataController.h"
 #include "sdk/wallet/views/CollapseBehaviour.h"

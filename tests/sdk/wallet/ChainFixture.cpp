@@ -6,7 +6,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "sdk/core/TKLogger.h"
-#include "sdk/core/TarvixStartup.h"
+#include "sdk/public/TarvixStartup.h"
 
 namespace wallettest {
 

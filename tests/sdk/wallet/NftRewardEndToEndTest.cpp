@@ -6,7 +6,7 @@
 
 #include "devworld/chain/DemoNfts.h"
 #include "sdk/core/TarvixController.h"
-#include "sdk/core/TarvixEvent.h"
+#include "sdk/public/TarvixEvent.h"
 #include "sdk/wallet/TarvixDataController.h"
 #include "tests/sdk/wallet/WalletDataFixture.h"
 

@@ -11,7 +11,7 @@
 #include "platform/client/DreltPlatformClient.h"
 #include "platform/rpc/drelt_types.h"
 #include "sdk/core/TarvixController.h"
-#include "sdk/core/TarvixEvent.h"
+#include "sdk/public/TarvixEvent.h"
 #include "sdk/wallet/TarvixCallsController.h"
 #include "sdk/wallet/TarvixDataController.h"
 #include "tests/sdk/wallet/WalletDataFixture.h"

@@ -7,7 +7,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "sdk/core/ErrorReason.h"
-#include "sdk/core/TarvixStartup.h"
+#include "sdk/public/TarvixStartup.h"
 
 namespace walletflowtest {
 

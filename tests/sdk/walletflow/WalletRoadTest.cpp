@@ -9,7 +9,7 @@
 
 #include "devworld/chain/DemoNfts.h"
 #include "devworld/nfthost/NftHost.h"
-#include "sdk/core/TarvixEvent.h"
+#include "sdk/public/TarvixEvent.h"
 #include "sdk/wallet/TarvixDataController.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/sdk/core/SettledFrames.h"

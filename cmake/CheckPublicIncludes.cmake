@@ -1,0 +1,22 @@
+# Fails the build when a file of the given folders includes the SDK or the platform client by
+# anything but the SDK's public headers (sdk/public/).
+#   cmake -DROOT=<source dir> -DFOLDERS=game,app -P CheckPublicIncludes.cmake
+string(REPLACE "," ";" FOLDERS "${FOLDERS}")
+set(found "")
+foreach(folder IN LISTS FOLDERS)
+  file(GLOB_RECURSE files "${ROOT}/${folder}/*.cpp" "${ROOT}/${folder}/*.h")
+  foreach(file IN LISTS files)
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](sdk|platform)/")
+    foreach(line IN LISTS includes)
+      if(NOT line MATCHES "[\"<]sdk/public/")
+        file(RELATIVE_PATH shown "${ROOT}" "${file}")
+        string(STRIP "${line}" line)
+        list(APPEND found "${shown}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(found)
+  list(JOIN found "\n  " listing)
+  message(FATAL_ERROR "Only the SDK's public headers (sdk/public/) may be included here:\n  ${listing}")
+endif()
