@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include "engine/render/PackedRgba.h"
+
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
@@ -74,11 +76,9 @@ void Texture::SetPixel(int x, int y, Rgba8 pixel) {
 }
 
 void Texture::Fill(Rgba8 pixel) {
+    const std::uint32_t word = packed::FromBytes(pixel.r, pixel.g, pixel.b, pixel.a);
     for (std::size_t i = 0; i < _pixels.size(); i += 4) {
-        _pixels[i] = pixel.r;
-        _pixels[i + 1] = pixel.g;
-        _pixels[i + 2] = pixel.b;
-        _pixels[i + 3] = pixel.a;
+        packed::Store(&_pixels[i], word);
     }
     Touch();
 }

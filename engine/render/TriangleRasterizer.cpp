@@ -1,126 +1,361 @@
 #include "engine/render/TriangleRasterizer.h"
 
+#include "engine/render/PackedRgba.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 namespace {
 
-struct Sample {
-    float r;
-    float g;
-    float b;
-    float a;
+using packed::Pixel;
+
+constexpr Pixel kWhite = 0xFFFFFFFF;
+
+Pixel ToPixel(const Color& color) {
+    return packed::FromBytes(color.RedByte(), color.GreenByte(), color.BlueByte(),
+                             color.AlphaByte());
+}
+
+// A value limited to [low, high]; NaN gives low.
+int ClampToRange(double value, int low, int high) {
+    if (!(value > static_cast<double>(low))) {
+        return low;
+    }
+    if (value >= static_cast<double>(high)) {
+        return high;
+    }
+    return static_cast<int>(value);
+}
+
+// The two texels a bilinear sample mixes along one axis and the weight of the second (0..256),
+// for a coordinate in texels where texel centres fall on whole numbers. Edges are clamped.
+struct Tap {
+    int first;
+    int second;
+    std::uint32_t weight;
 };
 
-float Edge(const Vector2& a, const Vector2& b, float px, float py) {
-    return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
-}
-
-// Pixels exactly on an edge belong to the triangle when the edge is a top or a left edge, so
-// two triangles sharing an edge never both draw a pixel.
-bool IsTopLeft(const Vector2& a, const Vector2& b) {
-    const float dx = b.x - a.x;
-    const float dy = b.y - a.y;
-    return (dy == 0.0f && dx > 0.0f) || dy < 0.0f;
-}
-
-Sample SampleBilinear(const Texture& texture, float u, float v) {
-    const int width = texture.Width();
-    const int height = texture.Height();
-    const float x = u * static_cast<float>(width) - 0.5f;
-    const float y = v * static_cast<float>(height) - 0.5f;
-    const float left = std::floor(x);
-    const float top = std::floor(y);
-    const float fx = x - left;
-    const float fy = y - top;
-    const int x0 = std::clamp(static_cast<int>(left), 0, width - 1);
-    const int x1 = std::clamp(static_cast<int>(left) + 1, 0, width - 1);
-    const int y0 = std::clamp(static_cast<int>(top), 0, height - 1);
-    const int y1 = std::clamp(static_cast<int>(top) + 1, 0, height - 1);
-    const std::uint8_t* pixels = texture.Pixels().data();
-    auto at = [&](int px, int py) { return pixels + (static_cast<std::size_t>(py) * width + px) * 4; };
-    const std::uint8_t* p00 = at(x0, y0);
-    const std::uint8_t* p10 = at(x1, y0);
-    const std::uint8_t* p01 = at(x0, y1);
-    const std::uint8_t* p11 = at(x1, y1);
-    float channels[4];
-    for (int c = 0; c < 4; ++c) {
-        const float topRow = p00[c] + (p10[c] - p00[c]) * fx;
-        const float bottomRow = p01[c] + (p11[c] - p01[c]) * fx;
-        channels[c] = (topRow + (bottomRow - topRow) * fy) / 255.0f;
+Tap TapAt(double coordinate, int size) {
+    if (!(coordinate > -1.0)) {
+        coordinate = -1.0;
+    } else if (coordinate > static_cast<double>(size)) {
+        coordinate = static_cast<double>(size);
     }
-    return {channels[0], channels[1], channels[2], channels[3]};
+    // In 256ths of a texel, offset by two texels so truncation rounds down.
+    const int fixed = static_cast<int>(coordinate * 256.0 + 512.5) - 512;
+    const int first = fixed >> 8;
+    return {std::clamp(first, 0, size - 1), std::clamp(first + 1, 0, size - 1),
+            static_cast<std::uint32_t>(fixed & 255)};
 }
 
-std::uint8_t ToByte(float value) {
-    return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
+// The texture's rows for one row tap, and the sample at one column tap.
+struct TexelRows {
+    const std::uint8_t* top;
+    const std::uint8_t* bottom;
+    std::uint32_t weight;
 
-void Blend(std::uint8_t* destination, const Sample& source) {
-    const float alpha = std::clamp(source.a, 0.0f, 1.0f);
-    if (alpha <= 0.0f) {
-        return;
+    TexelRows(const Texture& texture, const Tap& row) : weight(row.weight) {
+        const std::uint8_t* pixels = texture.Pixels().data();
+        const auto rowBytes = static_cast<std::size_t>(texture.Width()) * 4;
+        top = pixels + static_cast<std::size_t>(row.first) * rowBytes;
+        bottom = pixels + static_cast<std::size_t>(row.second) * rowBytes;
     }
-    const float keep = 1.0f - alpha;
-    destination[0] = ToByte(source.r * alpha + destination[0] / 255.0f * keep);
-    destination[1] = ToByte(source.g * alpha + destination[1] / 255.0f * keep);
-    destination[2] = ToByte(source.b * alpha + destination[2] / 255.0f * keep);
-    destination[3] = ToByte(alpha + destination[3] / 255.0f * keep);
+
+    // Inside a patch of one colour, as in most of the art drawn by code, no mixing is needed.
+    Pixel Sample(const Tap& column) const {
+        const std::size_t first = static_cast<std::size_t>(column.first) * 4;
+        const std::size_t second = static_cast<std::size_t>(column.second) * 4;
+        const Pixel topLeft = packed::Load(top + first);
+        const Pixel topRight = packed::Load(top + second);
+        const Pixel bottomLeft = packed::Load(bottom + first);
+        const Pixel bottomRight = packed::Load(bottom + second);
+        if (topLeft == topRight && topLeft == bottomLeft && topLeft == bottomRight) {
+            return topLeft;
+        }
+        const Pixel upper = packed::Mix(topLeft, topRight, column.weight);
+        return weight == 0 ? upper : packed::Mix(upper, packed::Mix(bottomLeft, bottomRight, column.weight), weight);
+    }
+};
+
+Pixel Tinted(Pixel texel, Pixel tint) {
+    return tint == kWhite ? texel : packed::Modulate(texel, tint);
 }
+
+void FillSpan(std::uint8_t* row, int from, int to, Pixel colour) {
+    std::uint8_t* pixel = row + static_cast<std::size_t>(from) * 4;
+    std::uint8_t* const end = row + static_cast<std::size_t>(to) * 4;
+    const std::uint32_t alpha = packed::Alpha(colour);
+    if (alpha == 255) {
+        for (; pixel < end; pixel += 4) {
+            packed::Store(pixel, colour);
+        }
+    } else if (alpha != 0) {
+        const packed::Overlay overlay(colour);
+        for (; pixel < end; pixel += 4) {
+            packed::Store(pixel, overlay.Onto(packed::Load(pixel)));
+        }
+    }
+}
+
+// The first pixel whose centre is at or right of the edge x, and the first whose centre is at
+// or right of x when x itself is excluded: a rectangle covers the centres in [left, right).
+int FirstCentreAtOrAfter(double x, int low, int high) {
+    return ClampToRange(std::ceil(x - 0.5), low, high);
+}
+
+// A single rectangle with level edges and one colour, whose texture coordinates run along its
+// sides, covers exactly the pixel centres inside it and samples the texture on a grid: it is
+// filled or copied row by row with the samples of each column worked out once. Quads that are
+// turned or shaded go through the triangle path. False when the mesh is not such a rectangle.
+bool DrawLevelRectangle(Texture& target, const Mesh& mesh, const Texture* texture,
+                        const PixelRect& bounds) {
+    static constexpr std::array<int, 6> kQuadIndices{0, 1, 2, 0, 2, 3};
+    if (mesh.vertices.size() != 4 || !std::equal(mesh.indices.begin(), mesh.indices.end(),
+                                                 kQuadIndices.begin(), kQuadIndices.end())) {
+        return false;
+    }
+    const Vertex& a = mesh.vertices[0];
+    const Vertex& b = mesh.vertices[1];
+    const Vertex& c = mesh.vertices[2];
+    const Vertex& d = mesh.vertices[3];
+    const bool level = a.position.y == b.position.y && b.position.x == c.position.x &&
+                       c.position.y == d.position.y && d.position.x == a.position.x;
+    const bool oneColour = a.color == b.color && a.color == c.color && a.color == d.color;
+    const bool alongSides = texture == nullptr ||
+                            (a.uv.y == b.uv.y && b.uv.x == c.uv.x && c.uv.y == d.uv.y &&
+                             d.uv.x == a.uv.x);
+    const bool finite = std::isfinite(a.position.x) && std::isfinite(a.position.y) &&
+                        std::isfinite(c.position.x) && std::isfinite(c.position.y);
+    if (!level || !oneColour || !alongSides || !finite) {
+        return false;
+    }
+    const double x0 = a.position.x;
+    const double x1 = c.position.x;
+    const double y0 = a.position.y;
+    const double y1 = c.position.y;
+    const int left = FirstCentreAtOrAfter(std::min(x0, x1), bounds.x, bounds.x + bounds.width);
+    const int right = FirstCentreAtOrAfter(std::max(x0, x1), bounds.x, bounds.x + bounds.width);
+    const int top = FirstCentreAtOrAfter(std::min(y0, y1), bounds.y, bounds.y + bounds.height);
+    const int bottom = FirstCentreAtOrAfter(std::max(y0, y1), bounds.y, bounds.y + bounds.height);
+    const Pixel tint = ToPixel(a.color);
+    if (left >= right || top >= bottom || packed::Alpha(tint) == 0) {
+        return true;
+    }
+    std::uint8_t* pixels = target.MutablePixels().data();
+    const auto targetRowBytes = static_cast<std::size_t>(target.Width()) * 4;
+    if (texture == nullptr) {
+        for (int y = top; y < bottom; ++y) {
+            FillSpan(pixels + y * targetRowBytes, left, right, tint);
+        }
+        return true;
+    }
+    // Texel coordinates are an affine function of the pixel centre along each side.
+    const double width = texture->Width();
+    const double height = texture->Height();
+    const double uPerPixel = (c.uv.x - a.uv.x) / (x1 - x0);
+    const double vPerPixel = (c.uv.y - a.uv.y) / (y1 - y0);
+    std::vector<Tap> columns(static_cast<std::size_t>(right - left));
+    for (int x = left; x < right; ++x) {
+        const double u = a.uv.x + (x + 0.5 - x0) * uPerPixel;
+        columns[static_cast<std::size_t>(x - left)] = TapAt(u * width - 0.5, texture->Width());
+    }
+    for (int y = top; y < bottom; ++y) {
+        const double v = a.uv.y + (y + 0.5 - y0) * vPerPixel;
+        const TexelRows rows(*texture, TapAt(v * height - 0.5, texture->Height()));
+        std::uint8_t* pixel = pixels + y * targetRowBytes + static_cast<std::size_t>(left) * 4;
+        for (const Tap& column : columns) {
+            packed::BlendInto(pixel, Tinted(rows.Sample(column), tint));
+            pixel += 4;
+        }
+    }
+    return true;
+}
+
+// One edge of a triangle as a test on pixel centres. The edge function is worked out from the
+// edge's upper end whichever way the triangle runs along it, so two triangles sharing the edge
+// get exactly opposite values; a centre exactly on the edge belongs to the triangle when the
+// edge is a top or a left edge. Together the two triangles draw every centre along a shared edge
+// once.
+class EdgeTest {
+public:
+    EdgeTest(Vector2 from, Vector2 to)
+        : _rising(to.y < from.y),
+          _level(to.y == from.y),
+          _owns((to.y == from.y && to.x > from.x) || to.y < from.y) {
+        const bool fromFirst = from.y < to.y || (from.y == to.y && from.x <= to.x);
+        const Vector2 anchor = fromFirst ? from : to;
+        const Vector2 other = fromFirst ? to : from;
+        _anchorX = anchor.x;
+        _anchorY = anchor.y;
+        _dx = static_cast<double>(other.x) - anchor.x;
+        _dy = static_cast<double>(other.y) - anchor.y;
+        _sign = fromFirst ? 1.0 : -1.0;
+    }
+
+    // Narrows [start, end) on the row of centres at py to the centres inside this edge. Inside
+    // one edge is a half-line, so the exact test only settles the ends of an estimate.
+    void Restrict(double py, int& start, int& end) const {
+        if (_level) {
+            if (!Passes(start, py)) {
+                end = start;
+            }
+            return;
+        }
+        const double crossing = _anchorX + _dx * (py - _anchorY) / _dy;
+        int k = FirstCentreAtOrAfter(crossing, start, end);
+        if (_rising) {
+            // Inside to the right of the crossing.
+            if (k < end && Passes(k, py)) {
+                while (k > start && Passes(k - 1, py)) {
+                    --k;
+                }
+            } else {
+                while (k < end && !Passes(k, py)) {
+                    ++k;
+                }
+            }
+            start = k;
+        } else {
+            if (k > start && Passes(k - 1, py)) {
+                while (k < end && Passes(k, py)) {
+                    ++k;
+                }
+            } else {
+                while (k > start && !Passes(k - 1, py)) {
+                    --k;
+                }
+            }
+            end = k;
+        }
+    }
+
+private:
+    bool Passes(int x, double py) const {
+        const double value = _sign * (_dx * (py - _anchorY) - _dy * (x + 0.5 - _anchorX));
+        return value > 0.0 || (value == 0.0 && _owns);
+    }
+
+    bool _rising;
+    bool _level;
+    bool _owns;
+    double _anchorX = 0.0;
+    double _anchorY = 0.0;
+    double _dx = 0.0;
+    double _dy = 0.0;
+    double _sign = 1.0;
+};
+
+// A quantity that varies linearly across a triangle: its value at a point and its steps.
+struct Gradient {
+    double atOrigin;
+    double perX;
+    double perY;
+
+    double At(double x, double y) const { return atOrigin + perX * x + perY * y; }
+};
+
+class ShadedTriangle {
+public:
+    enum Channel { kRed, kGreen, kBlue, kAlpha, kU, kV, kChannels };
+
+    ShadedTriangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, double area) {
+        const double x0 = v0.position.x;
+        const double y0 = v0.position.y;
+        const double ax = v1.position.x - x0;
+        const double ay = v1.position.y - y0;
+        const double bx = v2.position.x - x0;
+        const double by = v2.position.y - y0;
+        auto gradient = [&](float q0, float q1, float q2) {
+            const double da = static_cast<double>(q1) - q0;
+            const double db = static_cast<double>(q2) - q0;
+            const double perX = (da * by - db * ay) / area;
+            const double perY = (db * ax - da * bx) / area;
+            return Gradient{q0 - perX * x0 - perY * y0, perX, perY};
+        };
+        _channels[kRed] = gradient(v0.color.r, v1.color.r, v2.color.r);
+        _channels[kGreen] = gradient(v0.color.g, v1.color.g, v2.color.g);
+        _channels[kBlue] = gradient(v0.color.b, v1.color.b, v2.color.b);
+        _channels[kAlpha] = gradient(v0.color.a, v1.color.a, v2.color.a);
+        _channels[kU] = gradient(v0.uv.x, v1.uv.x, v2.uv.x);
+        _channels[kV] = gradient(v0.uv.y, v1.uv.y, v2.uv.y);
+    }
+
+    // Shades the centres from..to on the row at py, sampling the texture when there is one.
+    void Span(std::uint8_t* row, int from, int to, double py, const Texture* texture) const {
+        std::array<float, kChannels> value;
+        std::array<float, kChannels> step;
+        for (int i = 0; i < kChannels; ++i) {
+            value[i] = static_cast<float>(_channels[i].At(from + 0.5, py));
+            step[i] = static_cast<float>(_channels[i].perX);
+        }
+        const float width = texture != nullptr ? static_cast<float>(texture->Width()) : 0.0f;
+        const float height = texture != nullptr ? static_cast<float>(texture->Height()) : 0.0f;
+        std::uint8_t* pixel = row + static_cast<std::size_t>(from) * 4;
+        for (int x = from; x < to; ++x, pixel += 4) {
+            Pixel colour = ToPixel(Color(value[kRed], value[kGreen], value[kBlue], value[kAlpha]));
+            if (texture != nullptr) {
+                const TexelRows rows(*texture, TapAt(value[kV] * height - 0.5, texture->Height()));
+                colour = Tinted(rows.Sample(TapAt(value[kU] * width - 0.5, texture->Width())), colour);
+            }
+            packed::BlendInto(pixel, colour);
+            for (int i = 0; i < kChannels; ++i) {
+                value[i] += step[i];
+            }
+        }
+    }
+
+private:
+    std::array<Gradient, kChannels> _channels;
+};
 
 void DrawTriangle(std::uint8_t* target, int targetWidth, const PixelRect& bounds, Vertex v0,
                   Vertex v1, Vertex v2, const Texture* texture) {
-    float area = Edge(v0.position, v1.position, v2.position.x, v2.position.y);
-    if (std::abs(area) < 1e-8f || !std::isfinite(area)) {
+    double area = (static_cast<double>(v1.position.x) - v0.position.x) *
+                      (static_cast<double>(v2.position.y) - v0.position.y) -
+                  (static_cast<double>(v1.position.y) - v0.position.y) *
+                      (static_cast<double>(v2.position.x) - v0.position.x);
+    if (!(std::abs(area) >= 1e-8) || !std::isfinite(area)) {
         return;
     }
-    if (area < 0.0f) {
+    if (area < 0.0) {
         std::swap(v1, v2);
         area = -area;
     }
     const Vector2& a = v0.position;
     const Vector2& b = v1.position;
     const Vector2& c = v2.position;
-    const float minX = std::min({a.x, b.x, c.x});
-    const float maxX = std::max({a.x, b.x, c.x});
-    const float minY = std::min({a.y, b.y, c.y});
-    const float maxY = std::max({a.y, b.y, c.y});
-    const int x0 = ClampToPixel(std::floor(minX), bounds.x, bounds.x + bounds.width);
-    const int x1 = ClampToPixel(std::ceil(maxX), bounds.x, bounds.x + bounds.width);
-    const int y0 = ClampToPixel(std::floor(minY), bounds.y, bounds.y + bounds.height);
-    const int y1 = ClampToPixel(std::ceil(maxY), bounds.y, bounds.y + bounds.height);
-    const bool topLeft0 = IsTopLeft(b, c);
-    const bool topLeft1 = IsTopLeft(c, a);
-    const bool topLeft2 = IsTopLeft(a, b);
-    const float inverseArea = 1.0f / area;
+    const int x0 = ClampToPixel(std::floor(std::min({a.x, b.x, c.x})), bounds.x, bounds.x + bounds.width);
+    const int x1 = ClampToPixel(std::ceil(std::max({a.x, b.x, c.x})), bounds.x, bounds.x + bounds.width);
+    const int y0 = ClampToPixel(std::floor(std::min({a.y, b.y, c.y})), bounds.y, bounds.y + bounds.height);
+    const int y1 = ClampToPixel(std::ceil(std::max({a.y, b.y, c.y})), bounds.y, bounds.y + bounds.height);
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
+    const std::array<EdgeTest, 3> edges{EdgeTest(b, c), EdgeTest(c, a), EdgeTest(a, b)};
+    const bool flat = texture == nullptr && v0.color == v1.color && v0.color == v2.color;
+    const Pixel flatColour = ToPixel(v0.color);
+    if (flat && packed::Alpha(flatColour) == 0) {
+        return;
+    }
+    const ShadedTriangle shading(v0, v1, v2, area);
     for (int y = y0; y < y1; ++y) {
-        const float py = static_cast<float>(y) + 0.5f;
+        const double py = y + 0.5;
+        int start = x0;
+        int end = x1;
+        for (const EdgeTest& edge : edges) {
+            edge.Restrict(py, start, end);
+        }
+        if (start >= end) {
+            continue;
+        }
         std::uint8_t* row = target + static_cast<std::size_t>(y) * targetWidth * 4;
-        for (int x = x0; x < x1; ++x) {
-            const float px = static_cast<float>(x) + 0.5f;
-            const float w0 = Edge(b, c, px, py);
-            const float w1 = Edge(c, a, px, py);
-            const float w2 = Edge(a, b, px, py);
-            if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f || (w0 == 0.0f && !topLeft0) ||
-                (w1 == 0.0f && !topLeft1) || (w2 == 0.0f && !topLeft2)) {
-                continue;
-            }
-            const float b0 = w0 * inverseArea;
-            const float b1 = w1 * inverseArea;
-            const float b2 = w2 * inverseArea;
-            Sample colour{v0.color.r * b0 + v1.color.r * b1 + v2.color.r * b2,
-                          v0.color.g * b0 + v1.color.g * b1 + v2.color.g * b2,
-                          v0.color.b * b0 + v1.color.b * b1 + v2.color.b * b2,
-                          v0.color.a * b0 + v1.color.a * b1 + v2.color.a * b2};
-            if (texture != nullptr) {
-                const float u = v0.uv.x * b0 + v1.uv.x * b1 + v2.uv.x * b2;
-                const float v = v0.uv.y * b0 + v1.uv.y * b1 + v2.uv.y * b2;
-                const Sample texel = SampleBilinear(*texture, u, v);
-                colour = {colour.r * texel.r, colour.g * texel.g, colour.b * texel.b,
-                          colour.a * texel.a};
-            }
-            Blend(row + static_cast<std::size_t>(x) * 4, colour);
+        if (flat) {
+            FillSpan(row, start, end, flatColour);
+        } else {
+            shading.Span(row, start, end, py, texture);
         }
     }
 }
@@ -137,6 +372,9 @@ void TriangleRasterizer::Draw(Texture& target, const Mesh& mesh, const Texture* 
         return;
     }
     const PixelRect bounds{left, top, right - left, bottom - top};
+    if (DrawLevelRectangle(target, mesh, texture, bounds)) {
+        return;
+    }
     std::uint8_t* pixels = target.MutablePixels().data();
     const auto vertexCount = mesh.vertices.size();
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
