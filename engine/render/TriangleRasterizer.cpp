@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -38,17 +39,27 @@ struct Tap {
     std::uint32_t weight;
 };
 
-Tap TapAt(double coordinate, int size) {
-    if (!(coordinate > -1.0)) {
-        coordinate = -1.0;
-    } else if (coordinate > static_cast<double>(size)) {
-        coordinate = static_cast<double>(size);
+// Texel coordinates in 1/65536ths of a texel.
+constexpr int kFixedShift = 16;
+constexpr double kFixedOne = 1 << kFixedShift;
+
+// Far enough past either edge that every sample there is the edge texel, near enough that a
+// span's steps cannot overflow.
+std::int64_t ToFixed(double coordinate) {
+    constexpr double kLimit = 1 << 24;
+    if (!(coordinate > -kLimit)) {
+        coordinate = -kLimit;
+    } else if (coordinate > kLimit) {
+        coordinate = kLimit;
     }
-    // In 256ths of a texel, offset by two texels so truncation rounds down.
-    const int fixed = static_cast<int>(coordinate * 256.0 + 512.5) - 512;
-    const int first = fixed >> 8;
+    return static_cast<std::int64_t>(std::floor(coordinate * kFixedOne + 0.5));
+}
+
+Tap TapAt(std::int64_t fixed, int size) {
+    const auto first = static_cast<int>(
+        std::clamp<std::int64_t>(fixed >> kFixedShift, -1, static_cast<std::int64_t>(size)));
     return {std::clamp(first, 0, size - 1), std::clamp(first + 1, 0, size - 1),
-            static_cast<std::uint32_t>(fixed & 255)};
+            static_cast<std::uint32_t>((fixed >> (kFixedShift - 8)) & 255)};
 }
 
 // The texture's rows for one row tap, and the sample at one column tap.
@@ -62,6 +73,19 @@ struct TexelRows {
         const auto rowBytes = static_cast<std::size_t>(texture.Width()) * 4;
         top = pixels + static_cast<std::size_t>(row.first) * rowBytes;
         bottom = pixels + static_cast<std::size_t>(row.second) * rowBytes;
+    }
+
+    // The two rows mixed, for the texels from first on.
+    void Blend(int first, std::span<Pixel> mixed) const {
+        const std::uint8_t* upper = top + static_cast<std::size_t>(first) * 4;
+        const std::uint8_t* lower = bottom + static_cast<std::size_t>(first) * 4;
+        for (Pixel& texel : mixed) {
+            const Pixel above = packed::Load(upper);
+            const Pixel below = packed::Load(lower);
+            texel = above == below ? above : packed::Mix(above, below, weight);
+            upper += 4;
+            lower += 4;
+        }
     }
 
     // Inside a patch of one colour, as in most of the art drawn by code, no mixing is needed.
@@ -80,9 +104,28 @@ struct TexelRows {
     }
 };
 
-Pixel Tinted(Pixel texel, Pixel tint) {
-    return tint == kWhite ? texel : packed::Modulate(texel, tint);
-}
+// Texels multiplied by one tint; runs of the same texel, as in stretched pictures and patches
+// of one colour, are tinted once.
+class Tinter {
+public:
+    explicit Tinter(Pixel tint) : _tint(tint), _texel(0), _tinted(packed::Modulate(0, tint)) {}
+
+    Pixel operator()(Pixel texel) {
+        if (_tint == kWhite) {
+            return texel;
+        }
+        if (texel != _texel) {
+            _texel = texel;
+            _tinted = packed::Modulate(texel, _tint);
+        }
+        return _tinted;
+    }
+
+private:
+    Pixel _tint;
+    Pixel _texel;
+    Pixel _tinted;
+};
 
 void FillSpan(std::uint8_t* row, int from, int to, Pixel colour) {
     std::uint8_t* pixel = row + static_cast<std::size_t>(from) * 4;
@@ -153,21 +196,37 @@ bool DrawLevelRectangle(Texture& target, const Mesh& mesh, const Texture* textur
         return true;
     }
     // Texel coordinates are an affine function of the pixel centre along each side.
-    const double width = texture->Width();
-    const double height = texture->Height();
     const double uPerPixel = (c.uv.x - a.uv.x) / (x1 - x0);
     const double vPerPixel = (c.uv.y - a.uv.y) / (y1 - y0);
     std::vector<Tap> columns(static_cast<std::size_t>(right - left));
     for (int x = left; x < right; ++x) {
         const double u = a.uv.x + (x + 0.5 - x0) * uPerPixel;
-        columns[static_cast<std::size_t>(x - left)] = TapAt(u * width - 0.5, texture->Width());
+        columns[static_cast<std::size_t>(x - left)] =
+            TapAt(ToFixed(u * texture->Width() - 0.5), texture->Width());
     }
+    // Each row of the picture mixes two texture rows; they are mixed once for the texels the
+    // columns reach, then each pixel mixes two neighbours of that blend.
+    int firstTexel = texture->Width();
+    int lastTexel = 0;
+    for (const Tap& column : columns) {
+        firstTexel = std::min(firstTexel, column.first);
+        lastTexel = std::max(lastTexel, column.second);
+    }
+    for (Tap& column : columns) {
+        column.first -= firstTexel;
+        column.second -= firstTexel;
+    }
+    std::vector<Pixel> blended(static_cast<std::size_t>(lastTexel - firstTexel + 1));
+    Tinter tinted(tint);
     for (int y = top; y < bottom; ++y) {
         const double v = a.uv.y + (y + 0.5 - y0) * vPerPixel;
-        const TexelRows rows(*texture, TapAt(v * height - 0.5, texture->Height()));
+        const TexelRows rows(*texture, TapAt(ToFixed(v * texture->Height() - 0.5), texture->Height()));
+        rows.Blend(firstTexel, blended);
         std::uint8_t* pixel = pixels + y * targetRowBytes + static_cast<std::size_t>(left) * 4;
         for (const Tap& column : columns) {
-            packed::BlendInto(pixel, Tinted(rows.Sample(column), tint));
+            const Pixel near = blended[static_cast<std::size_t>(column.first)];
+            const Pixel far = blended[static_cast<std::size_t>(column.second)];
+            packed::BlendInto(pixel, tinted(near == far ? near : packed::Mix(near, far, column.weight)));
             pixel += 4;
         }
     }
@@ -257,58 +316,93 @@ struct Gradient {
     double At(double x, double y) const { return atOrigin + perX * x + perY * y; }
 };
 
+// The colours and texture coordinates across a triangle, and the pixels they give.
 class ShadedTriangle {
 public:
-    enum Channel { kRed, kGreen, kBlue, kAlpha, kU, kV, kChannels };
-
-    ShadedTriangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, double area) {
+    ShadedTriangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, double area,
+                   const Texture* texture)
+        : _texture(texture),
+          _oneColour(v0.color == v1.color && v0.color == v2.color),
+          _colour(ToPixel(v0.color)) {
         const double x0 = v0.position.x;
         const double y0 = v0.position.y;
         const double ax = v1.position.x - x0;
         const double ay = v1.position.y - y0;
         const double bx = v2.position.x - x0;
         const double by = v2.position.y - y0;
-        auto gradient = [&](float q0, float q1, float q2) {
-            const double da = static_cast<double>(q1) - q0;
-            const double db = static_cast<double>(q2) - q0;
-            const double perX = (da * by - db * ay) / area;
-            const double perY = (db * ax - da * bx) / area;
+        auto gradient = [&](double q0, double q1, double q2) {
+            const double perX = ((q1 - q0) * by - (q2 - q0) * ay) / area;
+            const double perY = ((q2 - q0) * ax - (q1 - q0) * bx) / area;
             return Gradient{q0 - perX * x0 - perY * y0, perX, perY};
         };
-        _channels[kRed] = gradient(v0.color.r, v1.color.r, v2.color.r);
-        _channels[kGreen] = gradient(v0.color.g, v1.color.g, v2.color.g);
-        _channels[kBlue] = gradient(v0.color.b, v1.color.b, v2.color.b);
-        _channels[kAlpha] = gradient(v0.color.a, v1.color.a, v2.color.a);
-        _channels[kU] = gradient(v0.uv.x, v1.uv.x, v2.uv.x);
-        _channels[kV] = gradient(v0.uv.y, v1.uv.y, v2.uv.y);
+        for (int i = 0; i < 4; ++i) {
+            auto channel = [i](const Vertex& v) {
+                const float channels[] = {v.color.r, v.color.g, v.color.b, v.color.a};
+                return channels[i];
+            };
+            _channels[i] = gradient(channel(v0), channel(v1), channel(v2));
+        }
+        if (texture != nullptr) {
+            // In texels with their centres on whole numbers.
+            auto texel = [](float uv, int size) { return uv * size - 0.5; };
+            const int width = texture->Width();
+            const int height = texture->Height();
+            _u = gradient(texel(v0.uv.x, width), texel(v1.uv.x, width), texel(v2.uv.x, width));
+            _v = gradient(texel(v0.uv.y, height), texel(v1.uv.y, height), texel(v2.uv.y, height));
+        }
     }
 
-    // Shades the centres from..to on the row at py, sampling the texture when there is one.
-    void Span(std::uint8_t* row, int from, int to, double py, const Texture* texture) const {
-        std::array<float, kChannels> value;
-        std::array<float, kChannels> step;
-        for (int i = 0; i < kChannels; ++i) {
-            value[i] = static_cast<float>(_channels[i].At(from + 0.5, py));
-            step[i] = static_cast<float>(_channels[i].perX);
+    // Only a texture or colours that vary need work per pixel; otherwise the caller fills.
+    bool NeedsShading() const { return _texture != nullptr || !_oneColour; }
+    Pixel OneColour() const { return _colour; }
+
+    // Shades the centres from..to on the row at py.
+    void Span(std::uint8_t* row, int from, int to, double py) const {
+        const double x = from + 0.5;
+        std::array<float, 4> colour{};
+        std::array<float, 4> colourStep{};
+        for (int i = 0; i < 4; ++i) {
+            colour[i] = static_cast<float>(_channels[i].At(x, py));
+            colourStep[i] = static_cast<float>(_channels[i].perX);
         }
-        const float width = texture != nullptr ? static_cast<float>(texture->Width()) : 0.0f;
-        const float height = texture != nullptr ? static_cast<float>(texture->Height()) : 0.0f;
+        std::int64_t u = 0;
+        std::int64_t v = 0;
+        std::int64_t uStep = 0;
+        std::int64_t vStep = 0;
+        if (_texture != nullptr) {
+            u = ToFixed(_u.At(x, py));
+            v = ToFixed(_v.At(x, py));
+            uStep = ToFixed(_u.perX);
+            vStep = ToFixed(_v.perX);
+        }
+        Tinter tinted(_colour);
         std::uint8_t* pixel = row + static_cast<std::size_t>(from) * 4;
-        for (int x = from; x < to; ++x, pixel += 4) {
-            Pixel colour = ToPixel(Color(value[kRed], value[kGreen], value[kBlue], value[kAlpha]));
-            if (texture != nullptr) {
-                const TexelRows rows(*texture, TapAt(value[kV] * height - 0.5, texture->Height()));
-                colour = Tinted(rows.Sample(TapAt(value[kU] * width - 0.5, texture->Width())), colour);
+        for (int i = from; i < to; ++i, pixel += 4) {
+            Pixel shade = _colour;
+            if (!_oneColour) {
+                shade = ToPixel(Color(colour[0], colour[1], colour[2], colour[3]));
+                for (int c = 0; c < 4; ++c) {
+                    colour[c] += colourStep[c];
+                }
             }
-            packed::BlendInto(pixel, colour);
-            for (int i = 0; i < kChannels; ++i) {
-                value[i] += step[i];
+            if (_texture != nullptr) {
+                const TexelRows rows(*_texture, TapAt(v, _texture->Height()));
+                const Pixel texel = rows.Sample(TapAt(u, _texture->Width()));
+                shade = _oneColour ? tinted(texel) : packed::Modulate(texel, shade);
+                u += uStep;
+                v += vStep;
             }
+            packed::BlendInto(pixel, shade);
         }
     }
 
 private:
-    std::array<Gradient, kChannels> _channels;
+    const Texture* _texture;
+    bool _oneColour;
+    Pixel _colour;
+    std::array<Gradient, 4> _channels;
+    Gradient _u{};
+    Gradient _v{};
 };
 
 void DrawTriangle(std::uint8_t* target, int targetWidth, const PixelRect& bounds, Vertex v0,
@@ -335,12 +429,11 @@ void DrawTriangle(std::uint8_t* target, int targetWidth, const PixelRect& bounds
         return;
     }
     const std::array<EdgeTest, 3> edges{EdgeTest(b, c), EdgeTest(c, a), EdgeTest(a, b)};
-    const bool flat = texture == nullptr && v0.color == v1.color && v0.color == v2.color;
-    const Pixel flatColour = ToPixel(v0.color);
-    if (flat && packed::Alpha(flatColour) == 0) {
+    const ShadedTriangle shading(v0, v1, v2, area, texture);
+    const bool shaded = shading.NeedsShading();
+    if (!shaded && packed::Alpha(shading.OneColour()) == 0) {
         return;
     }
-    const ShadedTriangle shading(v0, v1, v2, area);
     for (int y = y0; y < y1; ++y) {
         const double py = y + 0.5;
         int start = x0;
@@ -352,10 +445,10 @@ void DrawTriangle(std::uint8_t* target, int targetWidth, const PixelRect& bounds
             continue;
         }
         std::uint8_t* row = target + static_cast<std::size_t>(y) * targetWidth * 4;
-        if (flat) {
-            FillSpan(row, start, end, flatColour);
+        if (shaded) {
+            shading.Span(row, start, end, py);
         } else {
-            shading.Span(row, start, end, py, texture);
+            FillSpan(row, start, end, shading.OneColour());
         }
     }
 }
