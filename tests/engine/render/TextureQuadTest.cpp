@@ -110,6 +110,91 @@ TEST(TextureQuadTest, SpriteDrawsItsOwnRectangle) {
     EXPECT_EQ(renderer.PixelAt(19, 10), kBlue);
 }
 
+// A picture with every kind of texel: opaque, half and fully transparent, in varying colours.
+Texture MixedPicture() {
+    Texture picture(7, 5);
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            const auto alpha = static_cast<std::uint8_t>((x + y) % 3 == 0 ? 0 : (x % 2 == 0 ? 255 : 100));
+            picture.SetPixel(x, y, Rgba8{static_cast<std::uint8_t>(x * 36), static_cast<std::uint8_t>(y * 60),
+                                         static_cast<std::uint8_t>(255 - x * 30), alpha});
+        }
+    }
+    return picture;
+}
+
+void StripedBackground(SoftwareRenderer& renderer) {
+    renderer.Clear(Color::FromBytes(20, 40, 60));
+    for (int x = 0; x < 80; x += 6) {
+        renderer.FillRect(Rect{static_cast<float>(x), 0, 3, 60}, Color::FromBytes(200, 120, 40, 180));
+    }
+}
+
+TEST(TextureQuadTest, LevelPicturesMatchTheSameDrawTurnedAFullCircle) {
+    // Level pictures take a direct copy; a picture turned by a full circle is no longer level
+    // to the last bit and goes through the triangles, which must give the same picture.
+    const Texture picture = MixedPicture();
+    struct Case {
+        const char* name;
+        Rect destination;
+        TextureDrawOptions options;
+    };
+    TextureDrawOptions plain;
+    TextureDrawOptions tinted;
+    tinted.tint = Color(0.9f, 0.6f, 1.0f, 0.7f);
+    TextureDrawOptions flipped;
+    flipped.flipX = true;
+    flipped.flipY = true;
+    TextureDrawOptions part;
+    part.source = Rect{1, 1, 4, 3};
+    const Case cases[] = {
+        {"stretched", Rect{5.3f, 4.2f, 61.0f, 47.0f}, plain},
+        {"shrunk", Rect{10.2f, 7.9f, 4.6f, 3.4f}, plain},
+        {"texel for texel", Rect{20.0f, 20.0f, 7.0f, 5.0f}, plain},
+        {"tinted", Rect{3.1f, 2.6f, 50.0f, 33.0f}, tinted},
+        {"flipped", Rect{8.7f, 5.1f, 40.0f, 30.0f}, flipped},
+        {"part of the picture", Rect{4.4f, 6.3f, 55.0f, 41.0f}, part},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoftwareRenderer level(80, 60);
+        StripedBackground(level);
+        level.DrawTexture(picture, c.destination, c.options);
+        SoftwareRenderer turned(80, 60);
+        StripedBackground(turned);
+        TextureDrawOptions fullCircle = c.options;
+        fullCircle.rotationDegrees = 360.0f;
+        turned.DrawTexture(picture, c.destination, fullCircle);
+        int drawn = 0;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 80; ++x) {
+                ASSERT_TRUE(rendertest::Near(level.PixelAt(x, y), turned.PixelAt(x, y), 2)) << x << "," << y;
+            }
+        }
+        SoftwareRenderer background(80, 60);
+        StripedBackground(background);
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 80; ++x) {
+                drawn += level.PixelAt(x, y) == background.PixelAt(x, y) ? 0 : 1;
+            }
+        }
+        EXPECT_GT(drawn, 4);
+    }
+}
+
+TEST(TextureQuadTest, TransparentTexelsLeaveTheFrameAndHalfTransparentOnesBlend) {
+    Texture picture(3, 1);
+    picture.SetPixel(0, 0, Rgba8{255, 0, 0, 0});
+    picture.SetPixel(1, 0, Rgba8{255, 0, 0, 128});
+    picture.SetPixel(2, 0, Rgba8{255, 0, 0, 255});
+    SoftwareRenderer renderer(3, 1);
+    renderer.Clear(Color::FromBytes(0, 0, 200, 100));
+    renderer.DrawTexture(picture, Rect{0, 0, 3, 1});
+    EXPECT_EQ(renderer.PixelAt(0, 0), (Rgba8{0, 0, 200, 100}));
+    EXPECT_TRUE(rendertest::Near(renderer.PixelAt(1, 0), Rgba8{128, 0, 100, 178}));
+    EXPECT_EQ(renderer.PixelAt(2, 0), kRed);
+}
+
 TEST(TextureQuadTest, ChangedPixelsShowInTheNextFrame) {
     Texture texture(2, 2);
     texture.Fill(kRed);
