@@ -28,6 +28,31 @@ struct CachedRun {
     std::uint64_t lastUsedFrame = 0;
 };
 
+struct CachedWidth {
+    int devicePixels = 0;
+    std::uint64_t lastUsedFrame = 0;
+};
+
+// Drops entries not used for the lifetime, then the oldest beyond the limit.
+template <typename Entry>
+void Age(std::unordered_map<std::string, Entry>& cache, std::uint64_t frame) {
+    std::erase_if(cache, [&](const auto& entry) {
+        return frame - entry.second.lastUsedFrame > kRunLifetimeFrames;
+    });
+    if (cache.size() <= kMaxCachedRuns) {
+        return;
+    }
+    std::vector<std::pair<std::uint64_t, std::string>> byAge;
+    byAge.reserve(cache.size());
+    for (const auto& [key, entry] : cache) {
+        byAge.emplace_back(entry.lastUsedFrame, key);
+    }
+    std::sort(byAge.begin(), byAge.end());
+    for (std::size_t i = 0; i < byAge.size() - kMaxCachedRuns; ++i) {
+        cache.erase(byAge[i].second);
+    }
+}
+
 std::shared_ptr<const Texture> SurfaceToTexture(SDL_Surface* rendered) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     if (rgba == nullptr) {
@@ -54,6 +79,7 @@ struct TextRasterizer::Impl {
     std::string error;
     std::map<std::pair<bool, int>, TTF_Font*> fonts;
     std::unordered_map<std::string, CachedRun> runs;
+    std::unordered_map<std::string, CachedWidth> widths;
     std::uint64_t frame = 0;
 
     Impl(FontFiles fontFiles) : files(std::move(fontFiles)) {
@@ -79,6 +105,18 @@ struct TextRasterizer::Impl {
         }
         fonts.clear();
         runs.clear();
+        widths.clear();
+    }
+
+    // Names a run by face, size and text.
+    std::string RunKey(std::string_view text, const TextStyle& style) const {
+        std::string key;
+        key.reserve(text.size() + 8);
+        key += style.bold ? 'b' : 'r';
+        key += std::to_string(PixelSize(style));
+        key += ':';
+        key += text;
+        return key;
     }
 
     int PixelSize(const TextStyle& style) const {
@@ -140,12 +178,18 @@ Vector2 TextRasterizer::Measure(std::string_view text, const TextStyle& style) {
     if (text.empty()) {
         return {0.0f, height};
     }
-    int width = 0;
-    int ignoredHeight = 0;
-    if (TTF_SizeUTF8(font, std::string(text).c_str(), &width, &ignoredHeight) != 0) {
-        return {0.0f, height};
+    std::string key = _impl->RunKey(text, style);
+    auto found = _impl->widths.find(key);
+    if (found == _impl->widths.end()) {
+        int width = 0;
+        int ignoredHeight = 0;
+        if (TTF_SizeUTF8(font, std::string(text).c_str(), &width, &ignoredHeight) != 0) {
+            return {0.0f, height};
+        }
+        found = _impl->widths.emplace(std::move(key), CachedWidth{width, 0}).first;
     }
-    return {_impl->ToLogical(width), height};
+    found->second.lastUsedFrame = _impl->frame;
+    return {_impl->ToLogical(found->second.devicePixels), height};
 }
 
 FontMetrics TextRasterizer::Metrics(const TextStyle& style) {
@@ -166,12 +210,7 @@ std::shared_ptr<const Texture> TextRasterizer::Render(std::string_view text,
     if (font == nullptr) {
         return nullptr;
     }
-    std::string key;
-    key.reserve(text.size() + 8);
-    key += style.bold ? 'b' : 'r';
-    key += std::to_string(_impl->PixelSize(style));
-    key += ':';
-    key += text;
+    std::string key = _impl->RunKey(text, style);
     auto found = _impl->runs.find(key);
     if (found != _impl->runs.end()) {
         found->second.lastUsedFrame = _impl->frame;
@@ -192,22 +231,8 @@ std::shared_ptr<const Texture> TextRasterizer::Render(std::string_view text,
 
 void TextRasterizer::EndFrame() {
     ++_impl->frame;
-    auto& runs = _impl->runs;
-    std::erase_if(runs, [&](const auto& entry) {
-        return _impl->frame - entry.second.lastUsedFrame > kRunLifetimeFrames;
-    });
-    if (runs.size() <= kMaxCachedRuns) {
-        return;
-    }
-    std::vector<std::pair<std::uint64_t, std::string>> byAge;
-    byAge.reserve(runs.size());
-    for (const auto& [key, run] : runs) {
-        byAge.emplace_back(run.lastUsedFrame, key);
-    }
-    std::sort(byAge.begin(), byAge.end());
-    for (std::size_t i = 0; i < byAge.size() - kMaxCachedRuns; ++i) {
-        runs.erase(byAge[i].second);
-    }
+    Age(_impl->runs, _impl->frame);
+    Age(_impl->widths, _impl->frame);
 }
 
 std::size_t TextRasterizer::CachedRunCount() const { return _impl->runs.size(); }

@@ -14,8 +14,9 @@ namespace engine {
 // Measures and renders single runs of text with SDL_ttf, which needs no display, so every
 // backend draws text the same way: a run becomes a white Texture that the backend tints.
 //
-// Rendered runs are cached by face, size and text; a label drawn every frame is rendered once
-// and dropped when it has not been drawn for a few seconds of frames. Measures are in logical
+// Rendered runs and measured widths are cached by face, size and text; a label drawn every
+// frame is shaped and rendered once and dropped when it has not been used for a few seconds of
+// frames. Measures are in logical
 // pixels and match the size a run is drawn at. Main thread only.
 class TextRasterizer {
 public:

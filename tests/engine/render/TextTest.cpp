@@ -90,4 +90,22 @@ TEST(TextTest, MissingFontIsReportedAndDrawsNothing) {
     EXPECT_GT(renderer.MeasureText("Hello", {20.0f, true}).x, 0.0f);
 }
 
+TEST(TextTest, SwitchingFontsDropsCachedRunsAndWidths) {
+    SoftwareRenderer renderer(100, 40);
+    const TextStyle style{20.0f};
+    const float width = renderer.MeasureText("Hello", style).x;
+    ASSERT_GT(width, 0.0f);
+    EXPECT_EQ(renderer.MeasureText("Hello", style).x, width);
+    renderer.DrawText("Hello", Vector2{0, 0}, style, Color::White());
+    renderer.Present();
+
+    engine::FontFiles missing;
+    missing.regular = "/nonexistent/font.ttf";
+    renderer.SetFontFiles(missing);
+    renderer.Clear(Color::Black());
+    EXPECT_EQ(renderer.MeasureText("Hello", style).x, 0.0f);
+    renderer.DrawText("Hello", Vector2{0, 0}, style, Color::White());
+    EXPECT_EQ(FindInk(renderer).pixels, 0);
+}
+
 }  // namespace
