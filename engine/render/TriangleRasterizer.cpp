@@ -75,17 +75,20 @@ struct TexelRows {
         bottom = pixels + static_cast<std::size_t>(row.second) * rowBytes;
     }
 
-    // The two rows mixed, for the texels from first on.
-    void Blend(int first, std::span<Pixel> mixed) const {
+    // The two rows mixed, for the texels from first on; true when they all came out the same.
+    bool Blend(int first, std::span<Pixel> mixed) const {
         const std::uint8_t* upper = top + static_cast<std::size_t>(first) * 4;
         const std::uint8_t* lower = bottom + static_cast<std::size_t>(first) * 4;
+        Pixel differences = 0;
         for (Pixel& texel : mixed) {
             const Pixel above = packed::Load(upper);
             const Pixel below = packed::Load(lower);
             texel = above == below ? above : packed::Mix(above, below, weight);
+            differences |= texel ^ mixed[0];
             upper += 4;
             lower += 4;
         }
+        return differences == 0;
     }
 
     // Inside a patch of one colour, as in most of the art drawn by code, no mixing is needed.
@@ -221,7 +224,11 @@ bool DrawLevelRectangle(Texture& target, const Mesh& mesh, const Texture* textur
     for (int y = top; y < bottom; ++y) {
         const double v = a.uv.y + (y + 0.5 - y0) * vPerPixel;
         const TexelRows rows(*texture, TapAt(ToFixed(v * texture->Height() - 0.5), texture->Height()));
-        rows.Blend(firstTexel, blended);
+        // A row of one colour, as in plain panels and level gradients, is a fill.
+        if (rows.Blend(firstTexel, blended)) {
+            FillSpan(pixels + y * targetRowBytes, left, right, tinted(blended[0]));
+            continue;
+        }
         std::uint8_t* pixel = pixels + y * targetRowBytes + static_cast<std::size_t>(left) * 4;
         for (const Tap& column : columns) {
             const Pixel near = blended[static_cast<std::size_t>(column.first)];
