@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -76,9 +77,14 @@ void Texture::SetPixel(int x, int y, Rgba8 pixel) {
 }
 
 void Texture::Fill(Rgba8 pixel) {
+    // One row by pixels, the others copied from it.
     const std::uint32_t word = packed::FromBytes(pixel.r, pixel.g, pixel.b, pixel.a);
-    for (std::size_t i = 0; i < _pixels.size(); i += 4) {
+    const auto rowBytes = static_cast<std::size_t>(_width) * 4;
+    for (std::size_t i = 0; i < rowBytes; i += 4) {
         packed::Store(&_pixels[i], word);
+    }
+    for (std::size_t row = rowBytes; row < _pixels.size(); row += rowBytes) {
+        std::memcpy(&_pixels[row], _pixels.data(), rowBytes);
     }
     Touch();
 }

@@ -31,7 +31,7 @@ int ClampToRange(double value, int low, int high) {
     return static_cast<int>(value);
 }
 
-// The two texels a bilinear sample mixes along one axis and the weight of the second (0..256),
+// The two texels a bilinear sample mixes along one axis and the weight of the second (0..255),
 // for a coordinate in texels where texel centres fall on whole numbers. Edges are clamped.
 struct Tap {
     int first;
@@ -103,7 +103,10 @@ struct TexelRows {
             return topLeft;
         }
         const Pixel upper = packed::Mix(topLeft, topRight, column.weight);
-        return weight == 0 ? upper : packed::Mix(upper, packed::Mix(bottomLeft, bottomRight, column.weight), weight);
+        if (weight == 0) {
+            return upper;
+        }
+        return packed::Mix(upper, packed::Mix(bottomLeft, bottomRight, column.weight), weight);
     }
 };
 
@@ -146,8 +149,9 @@ void FillSpan(std::uint8_t* row, int from, int to, Pixel colour) {
     }
 }
 
-// The first pixel whose centre is at or right of the edge x, and the first whose centre is at
-// or right of x when x itself is excluded: a rectangle covers the centres in [left, right).
+// The first pixel whose centre is at or right of x, limited to [low, high]. A rectangle from
+// left to right covers the centres in [left, right): the pixels from the first at or right of
+// its left edge up to, not including, the first at or right of its right edge.
 int FirstCentreAtOrAfter(double x, int low, int high) {
     return ClampToRange(std::ceil(x - 0.5), low, high);
 }
@@ -223,7 +227,8 @@ bool DrawLevelRectangle(Texture& target, const Mesh& mesh, const Texture* textur
     Tinter tinted(tint);
     for (int y = top; y < bottom; ++y) {
         const double v = a.uv.y + (y + 0.5 - y0) * vPerPixel;
-        const TexelRows rows(*texture, TapAt(ToFixed(v * texture->Height() - 0.5), texture->Height()));
+        const TexelRows rows(*texture,
+                             TapAt(ToFixed(v * texture->Height() - 0.5), texture->Height()));
         // A row of one colour, as in plain panels and level gradients, is a fill.
         if (rows.Blend(firstTexel, blended)) {
             FillSpan(pixels + y * targetRowBytes, left, right, tinted(blended[0]));
@@ -233,7 +238,8 @@ bool DrawLevelRectangle(Texture& target, const Mesh& mesh, const Texture* textur
         for (const Tap& column : columns) {
             const Pixel near = blended[static_cast<std::size_t>(column.first)];
             const Pixel far = blended[static_cast<std::size_t>(column.second)];
-            packed::BlendInto(pixel, tinted(near == far ? near : packed::Mix(near, far, column.weight)));
+            const Pixel texel = near == far ? near : packed::Mix(near, far, column.weight);
+            packed::BlendInto(pixel, tinted(texel));
             pixel += 4;
         }
     }
