@@ -143,9 +143,11 @@ struct OneShot {
 void SubscribeToNextTransportCompletion() {
     auto& event = DreltPlatformClient::OpenTransportCompletedEvent;
     auto shot = std::make_shared<OneShot>();
-    shot->first = event.Subscribe([shot, &event](bool success) {
+    shot->first = event.Subscribe([shot](bool success) {
         if (shot->handled.exchange(true)) return;
-        if (const auto handle = shot->first.exchange(0)) event.Unsubscribe(handle);
+        if (const auto handle = shot->first.exchange(0)) {
+            DreltPlatformClient::OpenTransportCompletedEvent.Unsubscribe(handle);
+        }
         OnOpenTransportCompletedEvent(success);
     });
     // A completion that came before the handle was stored could not unsubscribe it.
