@@ -8,7 +8,12 @@
 namespace Drelt::Platform {
 
 std::chrono::system_clock::time_point DreltPlatformUtils::FromMilliseconds(std::int64_t timestamp) {
-    return std::chrono::system_clock::time_point(std::chrono::milliseconds(timestamp));
+    using std::chrono::system_clock;
+    // Half the clock's range either side of 1970 (the years 1824 to 2116), so that the time and
+    // its distance from now both fit the clock's nanoseconds whatever a peer sent.
+    constexpr std::int64_t kLimit =
+        std::chrono::duration_cast<std::chrono::milliseconds>(system_clock::duration::max()).count() / 2;
+    return system_clock::time_point(std::chrono::milliseconds(std::clamp(timestamp, -kLimit, kLimit)));
 }
 
 std::int64_t DreltPlatformUtils::ToUnixTimeMilliseconds(std::chrono::system_clock::time_point date) {

@@ -15,7 +15,8 @@ class DreltPlatformUtils {
 public:
     DreltPlatformUtils() = delete;
 
-    // Times exchanged with the platform are milliseconds since the Unix epoch (UTC).
+    // Times exchanged with the platform are milliseconds since the Unix epoch (UTC). A timestamp
+    // outside the years 1824 to 2116 is held at the nearer end.
     static std::chrono::system_clock::time_point FromMilliseconds(std::int64_t timestamp);
     static std::int64_t ToUnixTimeMilliseconds(std::chrono::system_clock::time_point date);
 

@@ -78,7 +78,7 @@ void Extensions::StartTimeOut(int maxAttempCount, int delayBetweenEachAttempt, s
 }
 
 std::chrono::system_clock::time_point Extensions::ToDateTime(std::int64_t timestamp) {
-    return std::chrono::system_clock::time_point(std::chrono::milliseconds(timestamp));
+    return Drelt::Platform::DreltPlatformUtils::FromMilliseconds(timestamp);
 }
 
 std::string Extensions::ToUtcText(std::chrono::system_clock::time_point dateTime) {

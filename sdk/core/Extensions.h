@@ -54,7 +54,7 @@ public:
     static void StartTimeOut(int maxAttempCount, int delayBetweenEachAttempt, std::function<bool()> condition,
                              std::function<void()> action);
 
-    // 1970-01-01 00:00:00 UTC plus `timestamp` milliseconds.
+    // 1970-01-01 00:00:00 UTC plus `timestamp` milliseconds, held within the years 1824 to 2116.
     static std::chrono::system_clock::time_point ToDateTime(std::int64_t timestamp);
     // "YYYY-MM-DD hh:mm:ss" in UTC, as log lines print a date-time.
     static std::string ToUtcText(std::chrono::system_clock::time_point dateTime);

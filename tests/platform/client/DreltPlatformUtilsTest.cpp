@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/client/DreltPlatformUtils.h"
 
 namespace {
@@ -30,6 +32,21 @@ TEST(DreltPlatformUtilsTest, UnixMillisecondsRoundTripThroughUtcTime) {
     EXPECT_EQ(std::chrono::system_clock::to_time_t(time), 1700000000);  // 2023-11-14 22:13:20 UTC
     EXPECT_EQ(DreltPlatformUtils::ToUnixTimeMilliseconds(time), 1700000000123);
     EXPECT_EQ(DreltPlatformUtils::ToUnixTimeMilliseconds(DreltPlatformUtils::FromMilliseconds(-1)), -1);
+}
+
+// A peer's timestamp may be any 64-bit number; in nanoseconds most of them would overflow.
+TEST(DreltPlatformUtilsTest, TimestampsBeyondTheClockAreHeldAtItsEnds) {
+    constexpr std::int64_t kYear2116 = 4611686018427;  // half the clock's range in milliseconds
+    for (const std::int64_t timestamp : {std::numeric_limits<std::int64_t>::max(), std::int64_t{9223372036855},
+                                         kYear2116 + 1}) {
+        EXPECT_EQ(DreltPlatformUtils::ToUnixTimeMilliseconds(DreltPlatformUtils::FromMilliseconds(timestamp)),
+                  kYear2116);
+        EXPECT_EQ(DreltPlatformUtils::ToUnixTimeMilliseconds(DreltPlatformUtils::FromMilliseconds(-timestamp)),
+                  -kYear2116);
+    }
+    // Its distance from now still fits the clock.
+    const auto farBack = DreltPlatformUtils::FromMilliseconds(std::numeric_limits<std::int64_t>::min());
+    EXPECT_GT(std::chrono::system_clock::now() - farBack, std::chrono::system_clock::duration::zero());
 }
 
 }  // namespace

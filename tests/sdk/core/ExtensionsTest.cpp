@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,6 +50,11 @@ TEST(ExtensionsTest, ToDateTimeCountsMillisecondsFromTheUnixEpoch) {
     EXPECT_EQ(Extensions::ToDateTime(0), std::chrono::system_clock::time_point{});
     EXPECT_EQ(Extensions::ToUtcText(Extensions::ToDateTime(0)), "1970-01-01 00:00:00");
     EXPECT_EQ(Extensions::ToUtcText(Extensions::ToDateTime(1700000000123)), "2023-11-14 22:13:20");
+    // A stored or sent timestamp far beyond any real date is held at the clock's ends.
+    EXPECT_EQ(Extensions::ToUtcText(Extensions::ToDateTime(std::numeric_limits<std::int64_t>::max())),
+              "2116-02-20 23:53:38");
+    EXPECT_EQ(Extensions::ToUtcText(Extensions::ToDateTime(std::numeric_limits<std::int64_t>::min())),
+              "1823-11-12 00:06:22");
 }
 
 class StartTimeOutTest : public ::testing::Test {
