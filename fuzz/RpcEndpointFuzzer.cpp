@@ -19,7 +19,7 @@
 #include "devworld/platform/RpcEndpoint.h"
 #include "devworld/platform/SessionTable.h"
 #include "engine/platform/Background.h"
-#include "engine/platform/Log.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
@@ -92,11 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    static const bool quiet = [] {
-        engine::Log::SetConsoleEnabled(false);
-        return true;
-    }();
-    static_cast<void>(quiet);
+    fuzzsupport::SilenceLog();
 
     Server server;
     const auto fault = kFaults[data[0] % kFaults.size()];

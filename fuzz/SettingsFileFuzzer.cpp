@@ -1,25 +1,33 @@
-// The user settings file, read from the data directory or the settings flag. Every typed lookup of
-// every shipped key (and of malformed keys) runs against the fuzzed file; a file that is not a
-// usable settings object must leave the lookups to the shipped defaults, never throw or crash.
+// The user settings file, read from the data directory or the settings flag. Every typed lookup
+// of the keys the fuzzed file holds (and of malformed keys) runs against it; a file that is not
+// a usable settings object must leave the lookups to the shipped defaults, never throw or crash.
+// The file is an in-memory one (memfd), so no input touches a disk.
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
+// More keys than this add no new paths, only time.
+constexpr std::size_t kMaxKeys = 16;
+
 void CollectKeys(const nlohmann::json& node, const std::string& prefix, std::vector<std::string>& keys) {
     for (const auto& [name, child] : node.items()) {
+        if (keys.size() >= kMaxKeys) {
+            return;
+        }
         const std::string key = prefix.empty() ? name : prefix + "." + name;
         keys.push_back(key);
         if (child.is_object()) {
@@ -28,30 +36,44 @@ void CollectKeys(const nlohmann::json& node, const std::string& prefix, std::vec
     }
 }
 
-struct Harness {
-    std::filesystem::path folder;
-    std::vector<std::string> keys{"", ".", "web.", ".web", "web..ca_file", "web.timeout_seconds.deeper"};
-    bool useSecondFile = false;
+class MemoryFile {
+public:
+    explicit MemoryFile(const char* name) : _descriptor(memfd_create(name, MFD_CLOEXEC)) {
+        if (_descriptor < 0) {
+            std::abort();
+        }
+    }
+    ~MemoryFile() { close(_descriptor); }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
 
-    Harness()
-        : folder(std::filesystem::temp_directory_path() / ("skyport-fuzz-settings-" + std::to_string(getpid()))) {
-        engine::Log::SetConsoleEnabled(false);
-        std::filesystem::create_directories(folder);
+    std::filesystem::path Path() const { return "/proc/self/fd/" + std::to_string(_descriptor); }
+
+    void Fill(const std::uint8_t* data, std::size_t size) const {
+        if (ftruncate(_descriptor, 0) != 0 ||
+            (size > 0 && pwrite(_descriptor, data, size, 0) != static_cast<ssize_t>(size))) {
+            std::abort();
+        }
+    }
+
+private:
+    int _descriptor;
+};
+
+struct Harness {
+    MemoryFile first{"settings-a"};
+    MemoryFile second{"settings-b"};
+    bool useSecond = false;
+
+    Harness() {
+        fuzzsupport::SilenceLog();
         engine::Settings::SetResourcesDirectory(SKYPORT_RESOURCES_DIR);
-        std::ifstream defaults(std::filesystem::path(SKYPORT_RESOURCES_DIR) / "settings.json");
-        CollectKeys(nlohmann::json::parse(defaults), "", keys);
     }
-    ~Harness() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    Harness(const Harness&) = delete;
-    Harness& operator=(const Harness&) = delete;
 
     // Settings keeps a file it has read until it is pointed at another, so inputs alternate files.
-    std::filesystem::path NextFile() {
-        useSecondFile = !useSecondFile;
-        return folder / (useSecondFile ? "b.json" : "a.json");
+    const MemoryFile& Next() {
+        useSecond = !useSecond;
+        return useSecond ? second : first;
     }
 };
 
@@ -59,19 +81,20 @@ struct Harness {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Harness harness;
-    const auto file = harness.NextFile();
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const MemoryFile& file = harness.Next();
+    file.Fill(data, size);
+    engine::Settings::SetUserFile(file.Path());
+
+    const auto parsed = nlohmann::json::parse(data, data + size, nullptr, false);
+    if (!parsed.is_object()) {
+        // The file is refused and every lookup goes to the defaults; one lookup reads it.
+        engine::Settings::Has("web.timeout_seconds");
+        return 0;
     }
-    engine::Settings::SetUserFile(file);
-    for (const auto& key : harness.keys) {
-        engine::Settings::Has(key);
-        engine::Settings::GetString(key);
-        engine::Settings::GetInt(key);
-        engine::Settings::GetDouble(key);
-        engine::Settings::GetBool(key);
-        engine::Settings::GetStringList(key);
+    std::vector<std::string> keys{"", ".", "web.", ".web", "web..ca_file", "web.timeout_seconds.deeper"};
+    CollectKeys(parsed, "", keys);
+    for (const auto& key : keys) {
+        fuzzsupport::LookUpAsEveryType(key);
     }
     return 0;
 }

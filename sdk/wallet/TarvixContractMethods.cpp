@@ -1,15 +1,12 @@
 #include "sdk/wallet/TarvixContractMethods.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
-#include <charconv>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 
 #include "sdk/core/TKLogger.h"
-#include "sdk/wallet/TKJsonMembers.h"
+#include "sdk/wallet/TarvixContractReplies.h"
 #include "services/evm/EvmClient.h"
 #include "services/evm/EvmSettings.h"
 
@@ -46,19 +43,6 @@ const Chain& ChainOfSettings() {
 
 const std::string& CurrentRpc() { return ChainOfSettings().rpcs.at(static_cast<std::size_t>(RPC_INDEX)); }
 
-std::int64_t ParseInt64(std::string_view text, std::string_view what) {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        throw std::invalid_argument(std::string(what) + " is not a whole number: '" + std::string(text) + "'");
-    }
-    return value;
-}
-
-void RemoveListPunctuation(std::string& text) {
-    std::erase_if(text, [](char c) { return c == '"' || c == '[' || c == ']'; });
-}
-
 // One read, repeated on the next endpoint while its reply is an error within the budget.
 engine::Task<std::string> CallContract(std::string_view method, std::vector<std::string> arguments, bool logEndpoint,
                                        bool cleanList = false) {
@@ -69,21 +53,12 @@ engine::Task<std::string> CallContract(std::string_view method, std::vector<std:
         }
         std::string reply = co_await chain.client.Call(std::string(method), arguments, CurrentRpc());
         if (cleanList) {
-            RemoveListPunctuation(reply);
+            reply = TarvixContractReplies::WithoutListPunctuation(std::move(reply));
         }
         if (!TarvixContractMethods::AnyError(reply)) {
             co_return reply;
         }
     }
-}
-
-// The birth time (DOB) of an items record, in Unix milliseconds.
-std::int64_t ReadDob(const std::string& itemsReply) {
-    const nlohmann::json record = nlohmann::json::parse(itemsReply, nullptr, false);
-    if (!record.is_object()) {
-        throw std::invalid_argument("The items reply is not a record: '" + itemsReply + "'");
-    }
-    return ParseInt64(TKJsonMembers::Text(record, "DOB"), "The NFT's DOB");
 }
 
 }  // namespace
@@ -101,18 +76,8 @@ engine::Task<std::string> TarvixContractMethods::GetAssociationByAddressIndex(st
 
 engine::Task<std::vector<std::string>> TarvixContractMethods::GetAddressAssociations(std::string walletAddress) {
     std::vector<std::string> arguments{std::move(walletAddress)};
-    const std::string cleaned = co_await CallContract(ADDRESS_ASSOCIATIONS_METHOD, std::move(arguments), true, true);
-    std::vector<std::string> ids;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = cleaned.find(',', start);
-        ids.push_back(cleaned.substr(start, comma - start));
-        if (comma == std::string::npos) {
-            break;
-        }
-        start = comma + 1;
-    }
-    co_return ids;
+    co_return TarvixContractReplies::AssociationIds(
+        co_await CallContract(ADDRESS_ASSOCIATIONS_METHOD, std::move(arguments), true, true));
 }
 
 engine::Task<bool> TarvixContractMethods::HasNft(std::string walletAddress, std::string nftId) {
@@ -139,17 +104,15 @@ engine::Task<bool> TarvixContractMethods::IsEnoughTimePassedAfterNftBorned(std::
         if (AnyError(lockReply)) {
             continue;
         }
-        const std::int64_t lockSeconds = ParseInt64(lockReply, "The gameplay lock");
+        const std::int64_t lockSeconds = TarvixContractReplies::WholeNumber(lockReply, "The gameplay lock");
         std::vector<std::string> itemArguments{nftId};
         const std::string itemsReply =
             co_await chain.client.Call(std::string(NFT_ITEM_METHOD), std::move(itemArguments), CurrentRpc());
         if (AnyError(itemsReply)) {
             continue;
         }
-        const std::int64_t dob = ReadDob(itemsReply);
-        const std::int64_t nowMs =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock()().time_since_epoch()).count();
-        co_return nowMs - lockSeconds * 1000 >= dob;
+        co_return TarvixContractReplies::IsLockOver(lockSeconds, TarvixContractReplies::BirthMilliseconds(itemsReply),
+                                                    Clock()());
     }
 }
 

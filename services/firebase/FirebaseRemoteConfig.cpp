@@ -61,15 +61,11 @@ std::variant<std::string, Values> Download(const std::stop_token& stop) {
     if (request.IsError()) {
         return request.Error();
     }
-    const auto reply = nlohmann::json::parse(request.Text(), nullptr, false);
-    if (!reply.is_object()) {
+    std::optional<Values> values = FirebaseRemoteConfig::ReadReply(request.Text());
+    if (!values) {
         return std::string("the reply is not a JSON object");
     }
-    Values values;
-    for (const auto& [key, value] : reply.items()) {
-        values[key] = ValueText(value);
-    }
-    return values;
+    return std::move(*values);
 }
 
 }  // namespace
@@ -151,6 +147,18 @@ ConfigValue FirebaseRemoteConfig::GetValue(const std::string& key) {
         return ConfigValue(key, found->second, ValueSource::DefaultValue);
     }
     return ConfigValue(key, "", ValueSource::StaticValue);
+}
+
+std::optional<Values> FirebaseRemoteConfig::ReadReply(std::string_view body) {
+    const auto reply = nlohmann::json::parse(body, nullptr, false);
+    if (!reply.is_object()) {
+        return std::nullopt;
+    }
+    Values values;
+    for (const auto& [key, value] : reply.items()) {
+        values[key] = ValueText(value);
+    }
+    return values;
 }
 
 void FirebaseRemoteConfig::SetClock(engine::Clock& clock) {

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "engine/platform/Background.h"
@@ -32,6 +34,9 @@ public:
     // True when a fetched answer not activated before became the active values.
     static FirebaseTask<bool> ActivateAsync();
     static ConfigValue GetValue(const std::string& key);
+    // The values of a fetch's reply body, a JSON object: text as it stands, anything else in its
+    // JSON form. Nothing when the body is no JSON object.
+    static std::optional<std::map<std::string, std::string>> ReadReply(std::string_view body);
 
     // The clock that dates fetches for the cache expiration; the system clock unless set.
     static void SetClock(engine::Clock& clock);

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <map>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -62,23 +62,31 @@ Layer ReadLayer(const std::filesystem::path& file) {
     if (!stream.is_open() || stream.bad()) {
         return {{}, "cannot be read"};
     }
-    const Json layer = Json::parse(content, nullptr, false);
-    if (layer.is_discarded() || !layer.is_object()) {
+    std::optional<Values> values = GameAnalyticsRemoteConfig::LayerValues(content, file.string());
+    if (!values) {
         return {{}, "is not a JSON object"};
     }
-    Layer read;
-    for (const auto& [key, value] : layer.items()) {
-        if (const std::optional<std::string> text = AsText(value)) {
-            read.values[key] = *text;
-        } else {
-            engine::Log::Warning("remote configuration key " + key + " in " + file.string() +
-                                 " is neither text nor a number; it is skipped");
-        }
-    }
-    return read;
+    return {std::move(*values), ""};
 }
 
 }  // namespace
+
+std::optional<Values> GameAnalyticsRemoteConfig::LayerValues(std::string_view document, std::string_view source) {
+    const Json layer = Json::parse(document, nullptr, false);
+    if (!layer.is_object()) {
+        return std::nullopt;
+    }
+    Values values;
+    for (const auto& [key, value] : layer.items()) {
+        if (const std::optional<std::string> text = AsText(value)) {
+            values[key] = *text;
+        } else {
+            engine::Log::Warning("remote configuration key " + key + " in " + std::string(source) +
+                                 " is neither text nor a number; it is skipped");
+        }
+    }
+    return values;
+}
 
 std::filesystem::path GameAnalyticsRemoteConfig::ShippedFile() {
     return engine::Settings::ResourcesDirectory() / "gameanalytics" / "remote_config.json";

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +34,12 @@ public:
     static bool IsRemoteConfigsReady();
     // The value of the key once ready; the default text before that and for a key no layer holds.
     static std::string GetRemoteConfigsValueAsString(std::string_view key, std::string_view defaultValue);
+
+    // The text values of one layer's JSON document, numbers and booleans in their JSON form;
+    // members of other kinds are logged (naming `source`) and left out. Nothing when the
+    // document is no JSON object.
+    static std::optional<std::map<std::string, std::string, std::less<>>> LayerValues(std::string_view document,
+                                                                                    std::string_view source);
 
     // Where the shipped defaults and the user's values are read from.
     static std::filesystem::path ShippedFile();
