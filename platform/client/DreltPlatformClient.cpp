@@ -85,9 +85,10 @@ void DisposeServiceClient(std::shared_ptr<TKClient::ServiceClient>& client) {
 template <typename Handler>
 bool HoldsUnfinished(const std::deque<DreltPlatformClient::HandlerPointer>& handlers) {
     return std::any_of(handlers.begin(), handlers.end(), [](const DreltPlatformClient::HandlerPointer& handler) {
-        const auto status = handler->Status();
-        return typeid(*handler) == typeid(Handler) && (status == DreltPlatformClient::RequestStatus::ReadyToSend ||
-                                                       status == DreltPlatformClient::RequestStatus::WaitingForAnswer);
+        const auto& request = *handler;
+        const auto status = request.Status();
+        return typeid(request) == typeid(Handler) && (status == DreltPlatformClient::RequestStatus::ReadyToSend ||
+                                                      status == DreltPlatformClient::RequestStatus::WaitingForAnswer);
     });
 }
 
