@@ -71,7 +71,7 @@ void JudgeLock(const std::string& reply) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzzsupport::SilenceLog();
+    const fuzzsupport::QuietLog quietLog;
     static const bool ready = [] {
         engine::Settings::SetResourcesDirectory(SKYPORT_RESOURCES_DIR);
         engine::Settings::Set("evm.rpc_urls", "http://127.0.0.1:1,http://127.0.0.1:2,http://127.0.0.1:3");

@@ -26,7 +26,6 @@ struct Harness {
     fuzzsupport::ScratchFolder folder{"credentials"};
     std::filesystem::path file = folder.Path() / "credentials.json";
 
-    Harness() { fuzzsupport::SilenceLog(); }
 
     std::string Read() const {
         std::ifstream in(file, std::ios::binary);
@@ -37,6 +36,7 @@ struct Harness {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzzsupport::QuietLog quietLog;
     static Harness harness;
     const std::string text(reinterpret_cast<const char*>(data), size);
     {

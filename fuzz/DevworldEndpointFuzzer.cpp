@@ -113,7 +113,7 @@ void MergeValues(const std::string& body) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzzsupport::SilenceLog();
+    const fuzzsupport::QuietLog quietLog;
     if (size == 0) {
         return 0;
     }

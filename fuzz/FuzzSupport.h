@@ -14,14 +14,22 @@
 
 namespace fuzzsupport {
 
-// Log lines go nowhere: a target writes thousands a second.
-inline void SilenceLog() {
-    static const bool silenced = [] {
-        engine::Log::SetConsoleEnabled(false);
-        return true;
-    }();
-    static_cast<void>(silenced);
-}
+// For one input: log lines go nowhere (a target writes thousands a second), and at the end the
+// log writes out the repeated warnings and errors it holds. An input that left them held would
+// look like a leak to libFuzzer, which then scans the whole heap after it.
+class QuietLog {
+public:
+    QuietLog() {
+        static const bool silenced = [] {
+            engine::Log::SetConsoleEnabled(false);
+            return true;
+        }();
+        static_cast<void>(silenced);
+    }
+    ~QuietLog() { engine::Log::Flush(); }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+};
 
 // A folder of this process on /dev/shm, so that files a target writes never touch a disk;
 // removed with everything in it at the end.

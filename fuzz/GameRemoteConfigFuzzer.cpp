@@ -15,7 +15,7 @@
 #include "services/gameanalytics/GameAnalyticsRemoteConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzzsupport::SilenceLog();
+    const fuzzsupport::QuietLog quietLog;
 
     const std::string_view document(reinterpret_cast<const char*>(data), size);
     const auto layer = services::GameAnalyticsRemoteConfig::LayerValues(document, "remote_config.json");

@@ -12,7 +12,7 @@
 #include "sdk/wallet/TarvixRequestTask.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzzsupport::SilenceLog();
+    const fuzzsupport::QuietLog quietLog;
 
     const std::string_view document(reinterpret_cast<const char*>(data), size);
     try {

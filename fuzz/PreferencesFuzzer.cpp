@@ -60,7 +60,6 @@ struct Harness {
     std::vector<std::string> keys = StartUpKeys();
 
     Harness() {
-        fuzzsupport::SilenceLog();
         engine::Application::SetDataDirectory(folder.Path());
     }
 };
@@ -139,6 +138,7 @@ void ReadBackGame() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzzsupport::QuietLog quietLog;
     static const Harness harness;
     Store(harness, std::string_view(reinterpret_cast<const char*>(data), size));
     ReadBackSdk();

@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    fuzzsupport::SilenceLog();
+    const fuzzsupport::QuietLog quietLog;
 
     Server server;
     const auto fault = kFaults[data[0] % kFaults.size()];

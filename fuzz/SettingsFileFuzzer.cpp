@@ -66,7 +66,6 @@ struct Harness {
     bool useSecond = false;
 
     Harness() {
-        fuzzsupport::SilenceLog();
         engine::Settings::SetResourcesDirectory(SKYPORT_RESOURCES_DIR);
     }
 
@@ -80,6 +79,7 @@ struct Harness {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzzsupport::QuietLog quietLog;
     static Harness harness;
     const MemoryFile& file = harness.Next();
     file.Fill(data, size);
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!parsed.is_object()) {
         // The file is refused and every lookup goes to the defaults; one lookup reads it.
         engine::Settings::Has("web.timeout_seconds");
-        return 0;
+            return 0;
     }
     std::vector<std::string> keys{"", ".", "web.", ".web", "web..ca_file", "web.timeout_seconds.deeper"};
     CollectKeys(parsed, "", keys);

@@ -41,7 +41,6 @@ struct Harness {
     std::vector<std::string> keys;
 
     Harness() {
-        fuzzsupport::SilenceLog();
         engine::Settings::SetResourcesDirectory(SKYPORT_RESOURCES_DIR);
         std::ifstream defaults(std::string(SKYPORT_RESOURCES_DIR) + "/settings.json");
         CollectKeys(nlohmann::json::parse(defaults), "", keys);
@@ -51,6 +50,7 @@ struct Harness {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzzsupport::QuietLog quietLog;
     static Harness harness;
     if (size == 0) {
         return 0;
