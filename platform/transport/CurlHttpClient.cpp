@@ -68,6 +68,12 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
+namespace {
+
+constexpr long MAX_IDLE_SECONDS_BEFORE_REUSE = 3;
+
+}  // namespace
+
 struct CurlHttpClient::Handles {
     Settings settings;
     CURL* easy = nullptr;
@@ -91,6 +97,10 @@ struct CurlHttpClient::Handles {
         // the request fails.
         curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Handles::OnAttempt);
         curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
+        // Servers close kept-alive connections after a few idle seconds (the devworld's after 5),
+        // and a request sent as that happens would fail rather than go again: a connection idle
+        // for longer than this is not reused, so calls seconds apart open a fresh one.
+        curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN, MAX_IDLE_SECONDS_BEFORE_REUSE);
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt(easy, CURLOPT_USERAGENT, settings.userAgent.c_str());
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "deflate, gzip");
