@@ -1,34 +1,30 @@
 #include "services/firebase/FirebaseMainThread.h"
 
 #include <exception>
-#include <mutex>
+#include <string>
 #include <utility>
-#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Log.h"
 
 namespace services {
 namespace {
 
-struct PostedActions {
-    std::mutex mutex;
-    std::vector<std::function<void()>> actions;
-};
-
 // Worker threads may still post while the process exits, so the queue is never destroyed.
-PostedActions& Posted() {
-    static auto* posted = new PostedActions;
+engine::MainThreadQueue& Posted() {
+    static auto* posted = new engine::MainThreadQueue([](const std::exception& error) {
+        engine::Log::Error(std::string("[FirebaseMainThread] A main-thread continuation failed: ") + error.what());
+    });
     return *posted;
 }
 
 }  // namespace
 
 void FirebaseMainThread::Post(std::function<void()> action) {
-    auto& posted = Posted();
-    std::lock_guard lock(posted.mutex);
-    posted.actions.push_back(std::move(action));
+    Posted().Post(std::move(action));
 }
 
 void FirebaseMainThread::EnsurePump() {
@@ -41,19 +37,7 @@ void FirebaseMainThread::EnsurePump() {
 }
 
 void FirebaseMainThread::Update() {
-    std::vector<std::function<void()>> due;
-    {
-        auto& posted = Posted();
-        std::lock_guard lock(posted.mutex);
-        due.swap(posted.actions);
-    }
-    for (const auto& action : due) {
-        try {
-            action();
-        } catch (const std::exception& error) {
-            engine::Log::Error(std::string("[FirebaseMainThread] A main-thread continuation failed: ") + error.what());
-        }
-    }
+    Posted().Drain(engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime());
 }
 
 }  // namespace services

@@ -7,9 +7,8 @@
 namespace services {
 
 // Brings Firebase results to the main thread: any thread posts an action, and the pump, a
-// component on a persistent object, runs the posted actions from its per-frame update in the
-// order they were posted. An action posted while the pump runs waits for the next frame. An
-// action that throws is logged and the others still run.
+// component on a persistent object, drains the posted actions from its per-frame update (see
+// engine::MainThreadQueue for the order and what a throwing action does).
 class FirebaseMainThread : public engine::ComponentOf<FirebaseMainThread> {
 public:
     // Any thread. Actions posted before the pump exists wait for it.

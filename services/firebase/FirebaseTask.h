@@ -54,7 +54,7 @@ public:
                 return;
             }
         }
-        FirebaseWorker::Shared().Queue(
+        FirebaseWorker::Shared().Post(
             [continuation = std::move(continuation), task = *this](std::stop_token) { continuation(task); });
     }
 
