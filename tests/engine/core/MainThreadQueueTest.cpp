@@ -35,8 +35,7 @@ TEST(MainThreadQueueTest, RunsInPostOrderFromTheDrainAfterTheOneThatMovesThemIn)
     EXPECT_TRUE(calls.empty());
     queue.Drain(kFrame, kFrame);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
-    queue.Drain(kFrame, kFrame);
-    EXPECT_EQ(calls.size(), 2u);
+    // Moved in at the end of the drain that ran `a`, so it runs in the next one.
     queue.Drain(kFrame, kFrame);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "posted by a"}));
     EXPECT_TRUE(reported.errors.empty());
