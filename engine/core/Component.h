@@ -4,8 +4,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineHandle.h"
+#include "engine/core/Subscriptions.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -29,6 +31,10 @@ class Transform;
 //
 // Routines: StartRoutine runs a coroutine owned by this component. The routines stop when the
 // object is deactivated or destroyed; disabling only the component leaves them running.
+//
+// Subscriptions: Subscribe ties a callback on an event to this component's life; it ends right
+// after OnDestroy (or with the component, if it never woke), so no event calls into a component
+// that is gone. A copy made for Instantiate starts with none.
 class Component : public Object {
 public:
     ~Component() override;
@@ -67,6 +73,11 @@ protected:
     virtual void OnApplicationQuit() {}
     virtual void OnDestroy() {}
 
+    template <typename EventType, typename Callback>
+    void Subscribe(EventType& event, Callback&& callback) {
+        _subscriptions.Subscribe(event, std::forward<Callback>(callback));
+    }
+
 private:
     friend class GameObject;
     friend class Lifecycle;
@@ -84,6 +95,7 @@ private:
     // In the frame's schedule of components with work (see Lifecycle).
     bool _scheduled = false;
     std::vector<std::shared_ptr<RoutineState>> _routines;
+    Subscriptions _subscriptions;
 };
 
 }  // namespace engine

@@ -1,16 +1,14 @@
 #pragma once
 
+#include "engine/core/Subscription.h"
+
 #include <atomic>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace engine {
-
-// Identifies one subscription of one event; 0 never names a subscription.
-using EventHandle = std::uint64_t;
 
 // A multicast callback list that may be subscribed to and raised from any thread.
 //
@@ -19,72 +17,90 @@ using EventHandle = std::uint64_t;
 // subscriber added or removed while a raise is running does not change that raise. An exception
 // thrown by a subscriber leaves Raise and skips the subscribers after it; callers whose loop must
 // keep running catch it there.
+//
+// SubscribeScoped returns a Subscription that unsubscribes when destroyed; it refers to the list
+// weakly, so it may outlive the event. Subscribe returns a bare handle for subscriptions that
+// last as long as the event, or that are ended by Unsubscribe where the owner cannot hold a value.
 template <typename... Args>
 class Event {
 public:
     using Callback = std::function<void(Args...)>;
 
-    Event() : _subscribers(std::make_shared<const List>()) {}
+    Event() : _list(std::make_shared<List>()) {}
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    EventHandle Subscribe(Callback callback) {
-        const EventHandle handle = _nextHandle.fetch_add(1, std::memory_order_relaxed);
-        auto current = _subscribers.load();
-        for (;;) {
-            auto next = std::make_shared<List>(*current);
-            next->push_back(Entry{handle, std::move(callback)});
-            std::shared_ptr<const List> replacement = next;
-            if (_subscribers.compare_exchange_weak(current, replacement)) {
-                return handle;
-            }
-            callback = std::move(next->back().callback);
-        }
+    EventHandle Subscribe(Callback callback) { return _list->Subscribe(std::move(callback)); }
+
+    [[nodiscard]] Subscription SubscribeScoped(Callback callback) {
+        const EventHandle handle = _list->Subscribe(std::move(callback));
+        return Subscription(std::weak_ptr<Subscription::Source>(_list), handle);
     }
 
     // Removes the subscription; returns false when the handle was not subscribed.
-    bool Unsubscribe(EventHandle handle) {
-        auto current = _subscribers.load();
-        for (;;) {
-            auto next = std::make_shared<List>();
-            next->reserve(current->size());
-            bool found = false;
-            for (const Entry& entry : *current) {
-                if (entry.handle == handle) {
-                    found = true;
-                } else {
-                    next->push_back(entry);
-                }
-            }
-            if (!found) {
-                return false;
-            }
-            std::shared_ptr<const List> replacement = std::move(next);
-            if (_subscribers.compare_exchange_weak(current, replacement)) {
-                return true;
-            }
-        }
-    }
+    bool Unsubscribe(EventHandle handle) { return _list->Unsubscribe(handle); }
 
     void Raise(Args... args) const {
-        const auto subscribers = _subscribers.load();
+        const auto subscribers = _list->subscribers.load();
         for (const Entry& entry : *subscribers) {
             entry.callback(args...);
         }
     }
 
-    bool HasSubscribers() const { return !_subscribers.load()->empty(); }
-    std::size_t SubscriberCount() const { return _subscribers.load()->size(); }
+    bool HasSubscribers() const { return !_list->subscribers.load()->empty(); }
+    std::size_t SubscriberCount() const { return _list->subscribers.load()->size(); }
 
 private:
     struct Entry {
         EventHandle handle;
         Callback callback;
     };
-    using List = std::vector<Entry>;
+    using Entries = std::vector<Entry>;
 
-    std::atomic<std::shared_ptr<const List>> _subscribers;
-    std::atomic<EventHandle> _nextHandle{1};
+    // Shared with the event's Subscriptions, which hold it weakly.
+    struct List final : Subscription::Source {
+        std::atomic<std::shared_ptr<const Entries>> subscribers{std::make_shared<const Entries>()};
+        std::atomic<EventHandle> nextHandle{1};
+
+        EventHandle Subscribe(Callback callback) {
+            const EventHandle handle = nextHandle.fetch_add(1, std::memory_order_relaxed);
+            auto current = subscribers.load();
+            for (;;) {
+                auto next = std::make_shared<Entries>(*current);
+                next->push_back(Entry{handle, std::move(callback)});
+                std::shared_ptr<const Entries> replacement = next;
+                if (subscribers.compare_exchange_weak(current, replacement)) {
+                    return handle;
+                }
+                callback = std::move(next->back().callback);
+            }
+        }
+
+        bool Unsubscribe(EventHandle handle) override {
+            auto current = subscribers.load();
+            for (;;) {
+                auto next = std::make_shared<Entries>();
+                next->reserve(current->size());
+                bool found = false;
+                for (const Entry& entry : *current) {
+                    if (entry.handle == handle) {
+                        found = true;
+                    } else {
+                        next->push_back(entry);
+                    }
+                }
+                if (!found) {
+                    return false;
+                }
+                std::shared_ptr<const Entries> replacement = std::move(next);
+                if (subscribers.compare_exchange_weak(current, replacement)) {
+                    return true;
+                }
+            }
+        }
+    };
+
+    const std::shared_ptr<List> _list;
 };
 
 }  // namespace engine

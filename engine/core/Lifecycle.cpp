@@ -311,6 +311,7 @@ void Lifecycle::TearDown(GameObject& root) {
             component->_destroyHookCalled = true;
             Invoke(*component, "OnDestroy", [&] { component->OnDestroy(); });
         }
+        component->_subscriptions.Clear();
     }
 }
 
@@ -321,6 +322,7 @@ void Lifecycle::TearDown(Component& component) {
         component._destroyHookCalled = true;
         Invoke(component, "OnDestroy", [&] { component.OnDestroy(); });
     }
+    component._subscriptions.Clear();
 }
 
 void Lifecycle::ProcessPendingDestroys() {

@@ -60,12 +60,6 @@ void RunAndClear(std::function<void()>& handler) {
     }
 }
 
-template <typename Event, typename Handler>
-std::function<void()> SubscribeTo(Event& event, Handler handler) {
-    const engine::EventHandle handle = event.Subscribe(std::move(handler));
-    return [&event, handle] { event.Unsubscribe(handle); };
-}
-
 }  // namespace
 
 AdManager* AdManager::Instance() { return InstanceRef().Get(); }
@@ -86,7 +80,7 @@ void AdManager::Start() {
     if (AdMediation::IsInitialized()) {
         OnSdkInitialized();
     } else {
-        _subscriptions.push_back({SubscribeTo(AdMediation::OnSdkInitialized(), [this] { OnSdkInitialized(); })});
+        Subscribe(AdMediation::OnSdkInitialized(), [this] { OnSdkInitialized(); });
         AdMediation::SetHasUserConsent(true);
         AdMediation::SetSdkKey(engine::Settings::GetString("ads.sdk_key"));
         AdMediation::InitializeSdk();
@@ -96,10 +90,6 @@ void AdManager::Start() {
 }
 
 void AdManager::OnDestroy() {
-    for (const Subscription& subscription : _subscriptions) {
-        subscription.unsubscribe();
-    }
-    _subscriptions.clear();
     if (IsShowing()) {
         engine::Time::SetTimeScale(1.0f);
     }
@@ -165,33 +155,33 @@ void AdManager::LoadInterstitial() {
 
 void AdManager::SubscribeInterstitial() {
     services::AdEvents& events = AdMediation::Interstitial();
-    _subscriptions.push_back({SubscribeTo(events.loaded, [this](const services::AdInfo& info) {
+    Subscribe(events.loaded, [this](const services::AdInfo& info) {
         _retryAttempt = 0;
         _interstitialNetwork = info.networkName;
         Report(AdAction::Loaded, AdType::Interstitial, info.networkName);
         Ready().pageAd = true;
         Ready().pageAdStatus.Raise(true);
-    })});
-    _subscriptions.push_back({SubscribeTo(events.loadFailed, [this](const std::string&, const services::AdError&) {
+    });
+    Subscribe(events.loadFailed, [this](const std::string&, const services::AdError&) {
         ++_retryAttempt;
         Ready().pageAd = false;
         Ready().pageAdStatus.Raise(false);
         Pause(AdType::Interstitial, false);
         StartRoutine(RetryLoad(true, RetryDelaySeconds(_retryAttempt)));
-    })});
-    _subscriptions.push_back({SubscribeTo(events.displayFailed, [this](const services::AdInfo& info, const services::AdError&) {
+    });
+    Subscribe(events.displayFailed, [this](const services::AdInfo& info, const services::AdError&) {
         Report(AdAction::FailedShow, AdType::Interstitial, info.networkName);
         Pause(AdType::Interstitial, false);
         RunAndClear(_pageAdCloseCallback);
         LoadInterstitial();
-    })});
-    _subscriptions.push_back({SubscribeTo(events.displayed, [](const services::AdInfo&) { Tarvix::TarvixEvent::OnAdStarted(); })});
-    _subscriptions.push_back({SubscribeTo(events.closed, [this](const services::AdInfo&) {
+    });
+    Subscribe(events.displayed, [](const services::AdInfo&) { Tarvix::TarvixEvent::OnAdStarted(); });
+    Subscribe(events.closed, [this](const services::AdInfo&) {
         Pause(AdType::Interstitial, false);
         Tarvix::TarvixEvent::OnAdEnded();
         RunAndClear(_pageAdCloseCallback);
         LoadInterstitial();
-    })});
+    });
 }
 
 bool AdManager::RewardedVideoLoaded() const { return AdMediation::IsRewardedAdReady(_rewardedId); }
@@ -210,42 +200,42 @@ void AdManager::LoadRewarded() { AdMediation::LoadRewardedAd(_rewardedId); }
 
 void AdManager::SubscribeRewarded() {
     services::AdEvents& events = AdMediation::Rewarded();
-    _subscriptions.push_back({SubscribeTo(events.loaded, [this](const services::AdInfo& info) {
+    Subscribe(events.loaded, [this](const services::AdInfo& info) {
         _retryAttempt = 0;
         _rewardedNetwork = info.networkName;
         Report(AdAction::Loaded, AdType::RewardedVideo, info.networkName);
         Ready().reward = true;
         Ready().rewardStatus.Raise(true);
-    })});
-    _subscriptions.push_back({SubscribeTo(events.loadFailed, [this](const std::string&, const services::AdError&) {
+    });
+    Subscribe(events.loadFailed, [this](const std::string&, const services::AdError&) {
         ++_retryAttempt;
         Ready().reward = false;
         Ready().rewardStatus.Raise(false);
         StartRoutine(RetryLoad(false, RetryDelaySeconds(_retryAttempt)));
-    })});
-    _subscriptions.push_back({SubscribeTo(events.displayFailed, [this](const services::AdInfo& info, const services::AdError&) {
+    });
+    Subscribe(events.displayFailed, [this](const services::AdInfo& info, const services::AdError&) {
         Pause(AdType::RewardedVideo, false);
         RunAndClear(_rewardCloseCallback);
         Report(AdAction::FailedShow, AdType::RewardedVideo, info.networkName);
         LoadRewarded();
-    })});
-    _subscriptions.push_back({SubscribeTo(events.displayed, [](const services::AdInfo&) { Tarvix::TarvixEvent::OnAdStarted(); })});
-    _subscriptions.push_back({SubscribeTo(events.clicked, [this](const services::AdInfo& info) {
+    });
+    Subscribe(events.displayed, [](const services::AdInfo&) { Tarvix::TarvixEvent::OnAdStarted(); });
+    Subscribe(events.clicked, [this](const services::AdInfo& info) {
         Report(AdAction::Clicked, AdType::RewardedVideo, info.networkName);
-    })});
-    _subscriptions.push_back({SubscribeTo(events.rewardReceived, [this](const services::AdInfo& info) {
+    });
+    Subscribe(events.rewardReceived, [this](const services::AdInfo& info) {
         // The reward is granted once, even if the video reports it again. The video may still be
         // on screen: the game goes on when it closes.
         RunAndClear(_rewardCompleteCallback);
         Report(AdAction::RewardReceived, AdType::RewardedVideo, info.networkName);
         ResetInterTimer();
-    })});
-    _subscriptions.push_back({SubscribeTo(events.closed, [this](const services::AdInfo&) {
+    });
+    Subscribe(events.closed, [this](const services::AdInfo&) {
         RunAndClear(_rewardCloseCallback);
         Pause(AdType::RewardedVideo, false);
         Tarvix::TarvixEvent::OnAdEnded();
         LoadRewarded();
-    })});
+    });
 }
 
 // Real seconds: a failed load must not wait on a paused game.

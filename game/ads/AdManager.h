@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace services {
 struct AdError;
@@ -62,10 +61,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    struct Subscription {
-        std::function<void()> unsubscribe;
-    };
-
     void OnSdkInitialized();
     void SubscribeInterstitial();
     void SubscribeRewarded();
@@ -91,7 +86,6 @@ private:
     // The network that filled each unit's loaded advertisement, for its show events.
     std::string _interstitialNetwork;
     std::string _rewardedNetwork;
-    std::vector<Subscription> _subscriptions;
 };
 
 }  // namespace game

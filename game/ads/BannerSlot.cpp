@@ -12,15 +12,11 @@ void BannerSlot::Start() {
     if (AdMediation::IsInitialized()) {
         Show();
     } else {
-        _sdkInitialized = AdMediation::OnSdkInitialized().Subscribe([this] { Show(); });
+        Subscribe(AdMediation::OnSdkInitialized(), [this] { Show(); });
     }
 }
 
 void BannerSlot::OnDestroy() {
-    if (_sdkInitialized != 0) {
-        AdMediation::OnSdkInitialized().Unsubscribe(_sdkInitialized);
-        _sdkInitialized = 0;
-    }
     if (AdManager* ads = AdManager::Instance(); ads != nullptr && _shown) {
         ads->DestroyBanner();
         _shown = false;

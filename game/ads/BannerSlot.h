@@ -15,7 +15,6 @@ protected:
 private:
     void Show();
 
-    engine::EventHandle _sdkInitialized = 0;
     bool _shown = false;
 };
 

@@ -66,13 +66,8 @@ AutoplayReport Autoplay::Play(engine::FrameLoop& loop, double minutes, const Min
 }
 
 void Autoplay::Start() {
-    _interstitialHandle = services::AdMediation::Interstitial().displayed.Subscribe([this](const services::AdInfo&) { ++_adsSeen; });
-    _rewardedHandle = services::AdMediation::Rewarded().displayed.Subscribe([this](const services::AdInfo&) { ++_adsSeen; });
-}
-
-void Autoplay::OnDestroy() {
-    services::AdMediation::Interstitial().displayed.Unsubscribe(_interstitialHandle);
-    services::AdMediation::Rewarded().displayed.Unsubscribe(_rewardedHandle);
+    Subscribe(services::AdMediation::Interstitial().displayed, [this](const services::AdInfo&) { ++_adsSeen; });
+    Subscribe(services::AdMediation::Rewarded().displayed, [this](const services::AdInfo&) { ++_adsSeen; });
 }
 
 AutoplayReport Autoplay::Report() const {

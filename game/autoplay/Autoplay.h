@@ -58,7 +58,6 @@ public:
 protected:
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void Decide(Controller& game);
@@ -71,8 +70,6 @@ private:
     int _adsSeen = 0;
     int _lastPortLevel = 0;
     std::vector<int> _lastLineLevels;
-    engine::EventHandle _interstitialHandle = 0;
-    engine::EventHandle _rewardedHandle = 0;
 };
 
 }  // namespace game

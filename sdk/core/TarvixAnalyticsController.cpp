@@ -75,19 +75,17 @@ void TarvixAnalyticsController::Init() {
     CreateNewSession();
     GetPlayData();
     ForEverySink([](IAnalytic& sink) { sink.Init(); });
-    _walletConnectedSubscription = TarvixController::WalletConnectedToPolygon.Subscribe(&OnWalletConnectedToPolygon);
-    _walletDisconnectedSubscription = TarvixController::WalletDisconnected.Subscribe(&OnWalletDisconnected);
+    _subscriptions.Subscribe(TarvixController::WalletConnectedToPolygon, &OnWalletConnectedToPolygon);
+    _subscriptions.Subscribe(TarvixController::WalletDisconnected, &OnWalletDisconnected);
     // Subscribed inside the login's own raise, so the first call is the next login.
-    _loggedInSubscription = TKPlatformController::DreltPlatformLoggedIn.Subscribe(&CreateNewSession);
+    _subscriptions.Subscribe(TKPlatformController::DreltPlatformLoggedIn, &CreateNewSession);
     State().isInitialized = true;
     SendSessionStartedEvent();
 }
 
 void TarvixAnalyticsController::Dispose() {
     ForEverySink([](IAnalytic& sink) { sink.Dispose(); });
-    TarvixController::WalletConnectedToPolygon.Unsubscribe(_walletConnectedSubscription);
-    TarvixController::WalletDisconnected.Unsubscribe(_walletDisconnectedSubscription);
-    TKPlatformController::DreltPlatformLoggedIn.Unsubscribe(_loggedInSubscription);
+    _subscriptions.Clear();
 }
 
 void TarvixAnalyticsController::CreateNewSession() { State().currentSession.emplace(); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Subscriptions.h"
 #include "sdk/core/IAnalytic.h"
 #include "sdk/core/IAnalyticsController.h"
 #include "sdk/core/IController.h"
@@ -59,9 +60,8 @@ private:
     static void OnWalletConnectedToPolygon(const std::string& walletAddress);
     static void OnWalletDisconnected(const std::string& walletAddress);
 
-    engine::EventHandle _walletConnectedSubscription = 0;
-    engine::EventHandle _walletDisconnectedSubscription = 0;
-    engine::EventHandle _loggedInSubscription = 0;
+    // Made in Init, ended in Dispose.
+    engine::Subscriptions _subscriptions;
 };
 
 }  // namespace Tarvix

@@ -101,7 +101,7 @@ void TarvixController::ClearSelectedNftData() { GetWalletData().SetSelectedNftDa
 
 void TarvixController::Start() {
     TKLogger::Log("Waiting to login");
-    _loggedInSubscription = TKPlatformController::DreltPlatformLoggedIn.Subscribe([this] { Init(); });
+    Subscribe(TKPlatformController::DreltPlatformLoggedIn, [this] { Init(); });
 }
 
 void TarvixController::Init() {
@@ -125,14 +125,11 @@ void TarvixController::Init() {
 
 void TarvixController::SubscribeToEvents() {
     SubscribeToWalletEvents();
-    _remoteValuesSubscription = TarvixRemoteController::RemoteValuesActivated.Subscribe(
-        [this] { OnRemoteValuesActivated(TarvixRemoteController::IsTarvixActive()); });
+    _eventSubscriptions.Subscribe(TarvixRemoteController::RemoteValuesActivated,
+                                  [this] { OnRemoteValuesActivated(TarvixRemoteController::IsTarvixActive()); });
 }
 
-void TarvixController::UnsubscribeFromEvents() {
-    UnsubscribeFromWalletEvents();
-    TarvixRemoteController::RemoteValuesActivated.Unsubscribe(_remoteValuesSubscription);
-}
+void TarvixController::UnsubscribeFromEvents() { _eventSubscriptions.Clear(); }
 
 void TarvixController::CreateDependencies() {
     _viewController = dynamic_cast<IController*>(_tarvixViewController);
@@ -220,9 +217,8 @@ void TarvixController::Dispose() {
 }
 
 void TarvixController::OnDestroy() {
+    // The login subscription made in Start ends with this object, so a later login cannot reach it.
     Dispose();
-    // This object goes away; a later login must not reach it.
-    TKPlatformController::DreltPlatformLoggedIn.Unsubscribe(_loggedInSubscription);
     if (instance == this) {
         instance = nullptr;
     }

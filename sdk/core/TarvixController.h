@@ -9,6 +9,7 @@
 
 #include "engine/core/ComponentOf.h"
 #include "engine/core/Event.h"
+#include "engine/core/Subscriptions.h"
 #include "sdk/core/ErrorReason.h"
 #include "sdk/core/IController.h"
 #include "sdk/core/IKelvoController.h"
@@ -138,7 +139,6 @@ private:
     void HandleDebugKeys();
 
     void SubscribeToWalletEvents();
-    void UnsubscribeFromWalletEvents();
     void HandleWalletConnectInit();
     void TearDownWalletConnect();
     void AttachSessionHandlers(services::WalletConnectSession& session);
@@ -167,17 +167,15 @@ private:
     bool _connectedFromSavedData = false;
     bool _wentToWallet = false;
     bool _walletResponseReceived = false;
-    // Each detaches one handler from the live client's session.
-    std::vector<std::function<void()>> _sessionUnsubscribers;
+    // The handlers on the live client's session.
+    engine::Subscriptions _sessionSubscriptions;
     IController* _viewController = nullptr;
     // The created controllers; _controllers lists them in initialisation order, with the view controller.
     std::vector<std::unique_ptr<IController>> _createdControllers;
     std::vector<IController*> _controllers;
     std::vector<std::unique_ptr<IMono>> _monos;
-    engine::EventHandle _loggedInSubscription = 0;
-    engine::EventHandle _remoteValuesSubscription = 0;
-    // Each detaches one wallet handler attached by SubscribeToEvents.
-    std::vector<std::function<void()>> _walletUnsubscribers;
+    // The handlers attached by SubscribeToEvents.
+    engine::Subscriptions _eventSubscriptions;
 };
 
 }  // namespace Tarvix

@@ -38,13 +38,6 @@ std::string FirstAccount(const std::vector<std::string>& accounts) {
     return accounts.empty() ? std::string() : accounts.front();
 }
 
-// Attaches the handler and returns what detaches it again.
-template <typename Source, typename Handler>
-std::function<void()> Attach(Source& event, Handler handler) {
-    const engine::EventHandle handle = event.Subscribe(std::move(handler));
-    return [&event, handle] { event.Unsubscribe(handle); };
-}
-
 }  // namespace
 
 bool TarvixController::IsConnected() { return isConnected; }
@@ -132,10 +125,7 @@ void TarvixController::TearDownWalletConnect() {
     if (_walletConnectInstance == nullptr) {
         return;
     }
-    for (const auto& unsubscribe : _sessionUnsubscribers) {
-        unsubscribe();
-    }
-    _sessionUnsubscribers.clear();
+    _sessionSubscriptions.Clear();
     engine::Object::DestroyImmediate(_walletConnectInstance->GetGameObject());
     _walletConnectInstance = nullptr;
     TKLogger::Log("Socket Disconnected");
@@ -162,9 +152,9 @@ void TarvixController::AttachSessionHandlers(services::WalletConnectSession& ses
                 0.0f, false);
         };
     };
-    _sessionUnsubscribers.push_back(Attach(session.Connected, handOver(&TarvixController::OnSessionConnect)));
-    _sessionUnsubscribers.push_back(Attach(session.Updated, handOver(&TarvixController::OnSessionUpdate)));
-    _sessionUnsubscribers.push_back(Attach(session.Disconnected, handOver(&TarvixController::OnSessionDisconnect)));
+    _sessionSubscriptions.Subscribe(session.Connected, handOver(&TarvixController::OnSessionConnect));
+    _sessionSubscriptions.Subscribe(session.Updated, handOver(&TarvixController::OnSessionUpdate));
+    _sessionSubscriptions.Subscribe(session.Disconnected, handOver(&TarvixController::OnSessionDisconnect));
 }
 
 void TarvixController::RunForClient(std::uint64_t generation, void (TarvixController::*handler)()) {
@@ -330,7 +320,7 @@ void TarvixController::HandleWalletResume() {
 void TarvixController::SubscribeToWalletEvents() {
     const engine::WeakRef<TarvixController> self(this);
     // The prepared signal comes on the client's socket thread.
-    _walletUnsubscribers.push_back(Attach(services::WalletConnect::Prepared, [self] {
+    _eventSubscriptions.Subscribe(services::WalletConnect::Prepared, [self] {
         MainThreadDispatcher::AddMainThreadCallback(
             [self] {
                 if (TarvixController* controller = self.Get()) {
@@ -338,20 +328,13 @@ void TarvixController::SubscribeToWalletEvents() {
                 }
             },
             0.0f, false);
-    }));
-    _walletUnsubscribers.push_back(Attach(TarvixWalletCheckController::AnySupportedWalletInstalled,
-                                          [this](bool installed) { OnAnySupportedWalletInstalled(installed); }));
-    _walletUnsubscribers.push_back(Attach(TarvixDataController::SelectedNftGone, [this] { DisconnectWallet(); }));
-    _walletUnsubscribers.push_back(Attach(TarvixCallsController::Error, [this] { OnError(); }));
-    _walletUnsubscribers.push_back(Attach(TarvixViewController::ConnectClicked, [this] { OpenDeepLink(); }));
-    _walletUnsubscribers.push_back(Attach(TarvixViewController::DisconnectClicked, [this] { DisconnectWallet(); }));
-}
-
-void TarvixController::UnsubscribeFromWalletEvents() {
-    for (const auto& unsubscribe : _walletUnsubscribers) {
-        unsubscribe();
-    }
-    _walletUnsubscribers.clear();
+    });
+    _eventSubscriptions.Subscribe(TarvixWalletCheckController::AnySupportedWalletInstalled,
+                                  [this](bool installed) { OnAnySupportedWalletInstalled(installed); });
+    _eventSubscriptions.Subscribe(TarvixDataController::SelectedNftGone, [this] { DisconnectWallet(); });
+    _eventSubscriptions.Subscribe(TarvixCallsController::Error, [this] { OnError(); });
+    _eventSubscriptions.Subscribe(TarvixViewController::ConnectClicked, [this] { OpenDeepLink(); });
+    _eventSubscriptions.Subscribe(TarvixViewController::DisconnectClicked, [this] { DisconnectWallet(); });
 }
 
 }  // namespace Tarvix

@@ -114,16 +114,15 @@ engine::Event<std::int32_t, std::int64_t> TarvixCallsController::WalletNftCountC
 engine::Event<> TarvixCallsController::Error;
 
 void TarvixCallsController::Init() {
-    _rewardsSubscription = TarvixDataController::RewardsForLevelReceived.Subscribe(
+    _subscriptions.Subscribe(TarvixDataController::RewardsForLevelReceived, 
         [](const std::string&, const std::string&) {
             RefreshNftDatas(TarvixController::GetWalletData().WalletAddress);
         });
-    _connectedSubscription = TarvixController::WalletConnectedToPolygon.Subscribe(
+    _subscriptions.Subscribe(TarvixController::WalletConnectedToPolygon, 
         [](const std::string& walletAddress) { RefreshNftDatas(walletAddress); });
-    _disconnectedSubscription =
-        TarvixController::WalletDisconnected.Subscribe([](const std::string&) { CancelProcess(); });
+    _subscriptions.Subscribe(TarvixController::WalletDisconnected, [](const std::string&) { CancelProcess(); });
     // A wallet that moved to another chain has no NFTs of this contract there.
-    _notPolygonSubscription = TarvixController::WalletConnectedToNotPolygon.Subscribe(
+    _subscriptions.Subscribe(TarvixController::WalletConnectedToNotPolygon, 
         [](const std::string&, std::int32_t) { CancelProcess(); });
     _isInitialized = true;
     Initialized.Raise();
@@ -131,10 +130,7 @@ void TarvixCallsController::Init() {
 
 void TarvixCallsController::Dispose() {
     CancelProcess();
-    TarvixDataController::RewardsForLevelReceived.Unsubscribe(_rewardsSubscription);
-    TarvixController::WalletConnectedToPolygon.Unsubscribe(_connectedSubscription);
-    TarvixController::WalletDisconnected.Unsubscribe(_disconnectedSubscription);
-    TarvixController::WalletConnectedToNotPolygon.Unsubscribe(_notPolygonSubscription);
+    _subscriptions.Clear();
 }
 
 bool TarvixCallsController::TasksInProgress() { return tasksInProgress; }

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Subscriptions.h"
 #include "engine/platform/Background.h"
 #include "sdk/core/ICallsController.h"
 #include "sdk/core/IController.h"
@@ -57,10 +58,8 @@ private:
                                           engine::CancellationToken token, std::uint64_t generation);
 
     bool _isInitialized = false;
-    engine::EventHandle _rewardsSubscription = 0;
-    engine::EventHandle _connectedSubscription = 0;
-    engine::EventHandle _disconnectedSubscription = 0;
-    engine::EventHandle _notPolygonSubscription = 0;
+    // Made in Init, ended in Dispose.
+    engine::Subscriptions _subscriptions;
 };
 
 }  // namespace Tarvix

@@ -10,17 +10,6 @@ namespace Tarvix {
 
 using engine::Preferences;
 
-namespace {
-
-// Subscribes and returns what detaches the subscription again.
-template <typename Event, typename Handler>
-std::function<void()> Attach(Event& event, Handler handler) {
-    const engine::EventHandle handle = event.Subscribe(std::move(handler));
-    return [&event, handle] { event.Unsubscribe(handle); };
-}
-
-}  // namespace
-
 engine::Event<const std::string&, const std::string&> TarvixDataController::RewardsForLevelReceived;
 engine::Event<const std::shared_ptr<NftData>&> TarvixDataController::NftDataUpdated;
 engine::Event<const std::vector<std::shared_ptr<NftData>>&> TarvixDataController::AllNftDatasUpdateCompleted;
@@ -43,26 +32,19 @@ bool TarvixDataController::SaveOwnerAddress(std::string_view ownerAddress) {
 }
 
 void TarvixDataController::Init() {
-    _unsubscribers.push_back(Attach(TarvixController::WalletConnectedToPolygon,
-                                    [](const std::string& walletAddress) { SaveWalletAddress(walletAddress); }));
-    _unsubscribers.push_back(
-        Attach(TarvixController::WalletDisconnected, [](const std::string&) { OnWalletDisconnected(); }));
-    _unsubscribers.push_back(Attach(TarvixController::GetWalletData().PropertyChanged,
-                                    [](WalletData&, std::string_view name) { OnWalletDataChanged(name); }));
-    _unsubscribers.push_back(
-        Attach(TarvixCallsController::NftDatasRefreshed,
-               [](const std::vector<std::shared_ptr<NftData>>& nftDatas) { StartBalanceRefresh(nftDatas); }));
-    _unsubscribers.push_back(Attach(TarvixEvent::LevelCompleted, OnLevelCompleted));
-    _unsubscribers.push_back(AttachRewardingWindowHandler());
+    _subscriptions.Subscribe(TarvixController::WalletConnectedToPolygon,
+                             [](const std::string& walletAddress) { SaveWalletAddress(walletAddress); });
+    _subscriptions.Subscribe(TarvixController::WalletDisconnected, [](const std::string&) { OnWalletDisconnected(); });
+    _subscriptions.Subscribe(TarvixController::GetWalletData().PropertyChanged,
+                             [](WalletData&, std::string_view name) { OnWalletDataChanged(name); });
+    _subscriptions.Subscribe(TarvixCallsController::NftDatasRefreshed,
+                             [](const std::vector<std::shared_ptr<NftData>>& nftDatas) { StartBalanceRefresh(nftDatas); });
+    _subscriptions.Subscribe(TarvixEvent::LevelCompleted, OnLevelCompleted);
+    _subscriptions.Add(AttachRewardingWindowHandler());
     _isInitialized = true;
 }
 
-void TarvixDataController::Dispose() {
-    for (const auto& unsubscribe : _unsubscribers) {
-        unsubscribe();
-    }
-    _unsubscribers.clear();
-}
+void TarvixDataController::Dispose() { _subscriptions.Clear(); }
 
 void TarvixDataController::OnWalletDataChanged(std::string_view propertyName) {
     const auto& selected = TarvixController::GetWalletData().SelectedNftData();

@@ -10,6 +10,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Subscriptions.h"
 #include "sdk/core/IController.h"
 #include "sdk/core/NftData.h"
 
@@ -80,8 +81,8 @@ private:
     static void StartBalanceRefresh(std::vector<std::shared_ptr<NftData>> nftDatas);
     static engine::Routine RefreshBalances(std::vector<std::shared_ptr<NftData>> nftDatas);
     static void OnTokenBalanceRequestResulted(const TokenBalanceAnswer& answer);
-    // Attached for the controller's lifetime; returns what detaches it.
-    static std::function<void()> AttachRewardingWindowHandler();
+    // Attached for the controller's lifetime.
+    static engine::Subscription AttachRewardingWindowHandler();
     static void OnLevelCompleted(std::int32_t levelId);
     static void GetTokenBalancesForReward();
     static void OnTokenBalanceRequestForRewardResulted(const TokenBalanceAnswer& answer);
@@ -91,8 +92,8 @@ private:
     static std::shared_ptr<NftData> FindNft(const std::string& nftId);
 
     bool _isInitialized = false;
-    // Each detaches one handler attached by Init.
-    std::vector<std::function<void()>> _unsubscribers;
+    // The handlers attached by Init.
+    engine::Subscriptions _subscriptions;
 };
 
 }  // namespace Tarvix

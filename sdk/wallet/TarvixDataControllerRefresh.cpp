@@ -117,8 +117,8 @@ void TarvixDataController::OnTokenBalanceRequestResulted(const TokenBalanceAnswe
     DreltPlatformClient::GetRewardingWindow(nft->NftId);
 }
 
-std::function<void()> TarvixDataController::AttachRewardingWindowHandler() {
-    const engine::EventHandle handle = DreltPlatformClient::RewardingWindowRequestResulted.Subscribe(
+engine::Subscription TarvixDataController::AttachRewardingWindowHandler() {
+    return DreltPlatformClient::RewardingWindowRequestResulted.SubscribeScoped(
         [](const std::string& nftId, std::int64_t seconds, RequestStatus status) {
             MainThreadDispatcher::AddMainThreadCallback(
                 [nftId, seconds, status] {
@@ -141,7 +141,6 @@ std::function<void()> TarvixDataController::AttachRewardingWindowHandler() {
                 },
                 0.0f, false);
         });
-    return [handle] { DreltPlatformClient::RewardingWindowRequestResulted.Unsubscribe(handle); };
 }
 
 }  // namespace Tarvix

@@ -9,15 +9,9 @@ engine::Event<> ConnectWalletBehaviour::ConnectWalletCLicked;
 void ConnectWalletBehaviour::Awake() {
     TarvixButtonBehaviour::Awake();
     SetInteractable(TarvixController::IsSocketConnected() && TarvixController::AnySupportedWalletInstalled());
-    _walletPreparedSubscription = TarvixController::WalletPrepared.Subscribe(
+    Subscribe(TarvixController::WalletPrepared, 
         [this] { SetInteractable(TarvixController::AnySupportedWalletInstalled()); });
-    _socketDisconnectedSubscription = TarvixController::SocketDisconnected.Subscribe([this] { SetInteractable(false); });
-}
-
-void ConnectWalletBehaviour::OnDestroy() {
-    TarvixController::WalletPrepared.Unsubscribe(_walletPreparedSubscription);
-    TarvixController::SocketDisconnected.Unsubscribe(_socketDisconnectedSubscription);
-    TarvixButtonBehaviour::OnDestroy();
+    Subscribe(TarvixController::SocketDisconnected, [this] { SetInteractable(false); });
 }
 
 void ConnectWalletBehaviour::OnClicked() {

@@ -16,12 +16,7 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     void OnClicked() override;
-
-private:
-    engine::EventHandle _walletPreparedSubscription = 0;
-    engine::EventHandle _socketDisconnectedSubscription = 0;
 };
 
 }  // namespace Tarvix

@@ -5,15 +5,11 @@
 namespace Tarvix {
 
 void DisconnectWalletPopup::Init() {
-    if (_disconnectSubscription == 0) {
-        _disconnectSubscription = DisconnectWalletBehaviour::DisconnectWalletClicked.Subscribe([this] { Close(); });
+    if (!_subscribed) {
+        _subscribed = true;
+        Subscribe(DisconnectWalletBehaviour::DisconnectWalletClicked, [this] { Close(); });
     }
     PopupBaseBehaviour::Init();
-}
-
-void DisconnectWalletPopup::OnDestroy() {
-    DisconnectWalletBehaviour::DisconnectWalletClicked.Unsubscribe(_disconnectSubscription);
-    PopupBaseBehaviour::OnDestroy();
 }
 
 }  // namespace Tarvix

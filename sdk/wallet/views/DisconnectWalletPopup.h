@@ -11,11 +11,9 @@ class DisconnectWalletPopup : public engine::ComponentOf<DisconnectWalletPopup, 
 public:
     void Init() override;
 
-protected:
-    void OnDestroy() override;
-
 private:
-    engine::EventHandle _disconnectSubscription = 0;
+    // Init may run more than once; it subscribes the first time.
+    bool _subscribed = false;
 };
 
 }  // namespace Tarvix

@@ -8,8 +8,9 @@ namespace Tarvix {
 engine::Event<> ErrorPopup::ErrorPopupClosed;
 
 void ErrorPopup::Init() {
-    if (_errorSubscription == 0) {
-        _errorSubscription = TarvixController::Error.Subscribe([this](ErrorReason reason) { OnError(reason); });
+    if (!_subscribed) {
+        _subscribed = true;
+        Subscribe(TarvixController::Error, [this](ErrorReason reason) { OnError(reason); });
     }
     PopupBaseBehaviour::Init();
 }
@@ -27,11 +28,6 @@ void ErrorPopup::OnError(ErrorReason reason) {
 void ErrorPopup::Close() {
     PopupBaseBehaviour::Close();
     ErrorPopupClosed.Raise();
-}
-
-void ErrorPopup::OnDestroy() {
-    TarvixController::Error.Unsubscribe(_errorSubscription);
-    PopupBaseBehaviour::OnDestroy();
 }
 
 void ErrorPopup::RemapReferences(const engine::CloneMap& copies) {

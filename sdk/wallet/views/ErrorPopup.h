@@ -22,14 +22,12 @@ public:
 
     void RemapReferences(const engine::CloneMap& copies) override;
 
-protected:
-    void OnDestroy() override;
-
 private:
     void OnError(ErrorReason reason);
 
     engine::Text* _errorDescription = nullptr;
-    engine::EventHandle _errorSubscription = 0;
+    // Init may run more than once; it subscribes the first time.
+    bool _subscribed = false;
 };
 
 }  // namespace Tarvix

@@ -14,18 +14,13 @@ void NftBalanceBehaviour::Awake() {
     if (const std::shared_ptr<NftData>& selected = TarvixController::GetWalletData().SelectedNftData()) {
         UpdateNftZOTBalance(selected->NftBalance);
     }
-    _nftSelectedSubscription = TarvixController::NftSelected.Subscribe([this](const std::shared_ptr<NftData>& nft) {
+    Subscribe(TarvixController::NftSelected, [this](const std::shared_ptr<NftData>& nft) {
         if (nft != nullptr) {
             UpdateNftZOTBalance(nft->NftBalance);
         }
     });
-    _rewardsSubscription = TarvixDataController::RewardsForLevelReceived.Subscribe(
+    Subscribe(TarvixDataController::RewardsForLevelReceived, 
         [this](const std::string& balance, const std::string&) { UpdateNftZOTBalance(balance); });
-}
-
-void NftBalanceBehaviour::OnDestroy() {
-    TarvixController::NftSelected.Unsubscribe(_nftSelectedSubscription);
-    TarvixDataController::RewardsForLevelReceived.Unsubscribe(_rewardsSubscription);
 }
 
 void NftBalanceBehaviour::UpdateNftZOTBalance(const std::string& balance) {

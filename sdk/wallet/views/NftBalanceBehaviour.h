@@ -13,13 +13,9 @@ namespace Tarvix {
 class NftBalanceBehaviour : public engine::ComponentOf<NftBalanceBehaviour> {
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void UpdateNftZOTBalance(const std::string& balance);
-
-    engine::EventHandle _nftSelectedSubscription = 0;
-    engine::EventHandle _rewardsSubscription = 0;
 };
 
 }  // namespace Tarvix

@@ -22,12 +22,11 @@ void NftImageBehaviour::Init() {
     SetActive(_parts.loading, true);
     SetActive(_parts.loaded, false);
     SetActive(_parts.selectionMarker, false);
-    if (!_subscribed) {
-        _walletDisconnectedSubscription =
-            TarvixController::WalletDisconnected.Subscribe([this](const std::string&) { OnWalletDisconnected(); });
-        _nftSelectedSubscription =
-            TarvixController::NftSelected.Subscribe([this](const std::shared_ptr<NftData>& nft) { OnNftSelected(nft); });
-        _subscribed = true;
+    if (_selectionSubscriptions.Empty()) {
+        _selectionSubscriptions.Subscribe(TarvixController::WalletDisconnected,
+                                          [this](const std::string&) { OnWalletDisconnected(); });
+        _selectionSubscriptions.Subscribe(TarvixController::NftSelected,
+                                          [this](const std::shared_ptr<NftData>& nft) { OnNftSelected(nft); });
     }
     _selectButton = GetGameObject()->GetComponent<engine::Button>();
 }
@@ -83,14 +82,7 @@ void NftImageBehaviour::OnWalletDisconnected() {
     Dispose();
 }
 
-void NftImageBehaviour::Dispose() {
-    if (!_subscribed) {
-        return;
-    }
-    TarvixController::WalletDisconnected.Unsubscribe(_walletDisconnectedSubscription);
-    TarvixController::NftSelected.Unsubscribe(_nftSelectedSubscription);
-    _subscribed = false;
-}
+void NftImageBehaviour::Dispose() { _selectionSubscriptions.Clear(); }
 
 void NftImageBehaviour::RemapReferences(const engine::CloneMap& copies) {
     _parts.nftImage = copies.Remap(_parts.nftImage);

@@ -5,6 +5,7 @@
 #include "engine/core/ComponentOf.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Subscriptions.h"
 #include "engine/core/WeakRef.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -38,6 +39,7 @@ public:
     // Shows the loading look and starts listening to the selection and the disconnection.
     void Init();
     void FillNftDetails(const std::shared_ptr<NftData>& nft);
+    // Stops listening; the item may be shown again after another Init.
     void Dispose();
 
     const std::shared_ptr<NftData>& ShownNft() const { return _nftData; }
@@ -62,9 +64,8 @@ private:
     std::shared_ptr<NftData> _nftData;
     bool _selected = false;
     bool _initialized = false;
-    bool _subscribed = false;
-    engine::EventHandle _nftSelectedSubscription = 0;
-    engine::EventHandle _walletDisconnectedSubscription = 0;
+    // Kept apart from the component's own subscriptions because Dispose ends them early.
+    engine::Subscriptions _selectionSubscriptions;
 };
 
 }  // namespace Tarvix

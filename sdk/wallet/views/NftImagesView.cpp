@@ -13,16 +13,6 @@
 
 namespace Tarvix {
 
-namespace {
-
-template <typename Source, typename Handler>
-std::function<void()> Attach(Source& event, Handler handler) {
-    const engine::EventHandle handle = event.Subscribe(std::move(handler));
-    return [&event, handle] { event.Unsubscribe(handle); };
-}
-
-}  // namespace
-
 void NftImagesView::SetParts(NftImageBehaviour* itemTemplate, engine::RectTransform* itemParent,
                              engine::Vector2 cellSize, int columns) {
     _nftImageBehaviour = itemTemplate;
@@ -32,31 +22,25 @@ void NftImagesView::SetParts(NftImageBehaviour* itemTemplate, engine::RectTransf
 }
 
 void NftImagesView::Init() {
-    if (!_unsubscribers.empty()) {
+    if (!_initSubscriptions.Empty()) {
         return;
     }
-    _unsubscribers.push_back(Attach(TarvixCallsController::WalletNftCountReceived, [this](std::int32_t count) {
+    _initSubscriptions.Subscribe(TarvixCallsController::WalletNftCountReceived, [this](std::int32_t count) {
         HideCapNotice();
         ClearAllNftBehaviours();
         CreateEmptyNftBehaviours(count);
-    }));
-    _unsubscribers.push_back(Attach(TarvixCallsController::WalletNftCountCapped,
-                                    [this](std::int32_t shown, std::int64_t reported) { ShowCapNotice(shown, reported); }));
-    _unsubscribers.push_back(Attach(TarvixDataController::AllNftDatasUpdateCompleted,
-                                    [this](const std::vector<std::shared_ptr<NftData>>& nfts) { CreateNftImages(nfts); }));
-    _unsubscribers.push_back(
-        Attach(TarvixController::WalletDisconnected, [this](const std::string&) {
+    });
+    _initSubscriptions.Subscribe(TarvixCallsController::WalletNftCountCapped,
+                                    [this](std::int32_t shown, std::int64_t reported) { ShowCapNotice(shown, reported); });
+    _initSubscriptions.Subscribe(TarvixDataController::AllNftDatasUpdateCompleted,
+                                    [this](const std::vector<std::shared_ptr<NftData>>& nfts) { CreateNftImages(nfts); });
+    _initSubscriptions.Subscribe(TarvixController::WalletDisconnected, [this](const std::string&) {
             HideCapNotice();
             ClearAllNftBehaviours();
-        }));
+        });
 }
 
-void NftImagesView::Dispose() {
-    for (const auto& unsubscribe : _unsubscribers) {
-        unsubscribe();
-    }
-    _unsubscribers.clear();
-}
+void NftImagesView::Dispose() { _initSubscriptions.Clear(); }
 
 void NftImagesView::OnDestroy() { Dispose(); }
 

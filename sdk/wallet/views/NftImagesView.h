@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/ComponentOf.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Subscriptions.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector2.h"
 #include "engine/ui/Text.h"
@@ -56,7 +56,8 @@ private:
     engine::Vector2 _cellSize;
     int _columns = 1;
     std::vector<NftImageBehaviour*> _nftImageBehaviours;
-    std::vector<std::function<void()>> _unsubscribers;
+    // The handlers attached by Init.
+    engine::Subscriptions _initSubscriptions;
 };
 
 }  // namespace Tarvix

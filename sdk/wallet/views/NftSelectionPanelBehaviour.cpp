@@ -10,13 +10,7 @@ engine::Event<> NftSelectionPanelBehaviour::NftSelectionPanelClicked;
 void NftSelectionPanelBehaviour::Awake() {
     TarvixButtonBehaviour::Awake();
     SetInteractable(!TarvixController::GetWalletData().WalletAddress.empty());
-    _nftCountSubscription =
-        TarvixCallsController::WalletNftCountReceived.Subscribe([this](std::int32_t count) { SetInteractable(count > 0); });
-}
-
-void NftSelectionPanelBehaviour::OnDestroy() {
-    TarvixCallsController::WalletNftCountReceived.Unsubscribe(_nftCountSubscription);
-    TarvixButtonBehaviour::OnDestroy();
+    Subscribe(TarvixCallsController::WalletNftCountReceived, [this](std::int32_t count) { SetInteractable(count > 0); });
 }
 
 }  // namespace Tarvix

@@ -16,11 +16,7 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     void OnClicked() override { NftSelectionPanelClicked.Raise(); }
-
-private:
-    engine::EventHandle _nftCountSubscription = 0;
 };
 
 }  // namespace Tarvix

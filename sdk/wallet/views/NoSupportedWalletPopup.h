@@ -11,11 +11,9 @@ class NoSupportedWalletPopup : public engine::ComponentOf<NoSupportedWalletPopup
 public:
     void Init() override;
 
-protected:
-    void OnDestroy() override;
-
 private:
-    engine::EventHandle _errorSubscription = 0;
+    // Init may run more than once; it subscribes the first time.
+    bool _subscribed = false;
 };
 
 }  // namespace Tarvix

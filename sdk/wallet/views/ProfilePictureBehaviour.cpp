@@ -13,18 +13,13 @@ void ProfilePictureBehaviour::Awake() {
     if (selected != nullptr && selected->NftTexture != nullptr) {
         ShowTexture(selected->NftTexture);
     }
-    _nftSelectedSubscription = TarvixController::NftSelected.Subscribe([this](const std::shared_ptr<NftData>& nft) {
+    Subscribe(TarvixController::NftSelected, [this](const std::shared_ptr<NftData>& nft) {
         if (nft != nullptr) {
             ShowTexture(nft->NftTexture);
         }
     });
-    _walletDisconnectedSubscription = TarvixController::WalletDisconnected.Subscribe(
+    Subscribe(TarvixController::WalletDisconnected, 
         [this](const std::string&) { ShowPicture(_defaultProfilePicture); });
-}
-
-void ProfilePictureBehaviour::OnDestroy() {
-    TarvixController::NftSelected.Unsubscribe(_nftSelectedSubscription);
-    TarvixController::WalletDisconnected.Unsubscribe(_walletDisconnectedSubscription);
 }
 
 void ProfilePictureBehaviour::ShowTexture(const std::shared_ptr<engine::Texture>& texture) {

@@ -18,15 +18,12 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void ShowTexture(const std::shared_ptr<engine::Texture>& texture);
     void ShowPicture(std::optional<engine::Sprite> picture);
 
     std::optional<engine::Sprite> _defaultProfilePicture;
-    engine::EventHandle _nftSelectedSubscription = 0;
-    engine::EventHandle _walletDisconnectedSubscription = 0;
 };
 
 }  // namespace Tarvix

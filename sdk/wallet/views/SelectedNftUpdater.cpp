@@ -18,14 +18,12 @@ void SelectedNftUpdater::Awake() {
     if (const std::shared_ptr<NftData>& selected = TarvixController::GetWalletData().SelectedNftData()) {
         Show(selected->RemainingRewardWindow, selected->NftBalance);
     }
-    _nftSelectedSubscription = TarvixController::NftSelected.Subscribe([this](const std::shared_ptr<NftData>& nft) {
+    Subscribe(TarvixController::NftSelected, [this](const std::shared_ptr<NftData>& nft) {
         if (nft != nullptr) {
             Show(nft->RemainingRewardWindow, nft->NftBalance);
         }
     });
 }
-
-void SelectedNftUpdater::OnDestroy() { TarvixController::NftSelected.Unsubscribe(_nftSelectedSubscription); }
 
 void SelectedNftUpdater::Show(std::int32_t remainingRewardWindow, const std::string& balance) {
     if (_remainingTitleText != nullptr) {

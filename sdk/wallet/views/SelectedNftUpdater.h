@@ -23,7 +23,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void Show(std::int32_t remainingRewardWindow, const std::string& balance);
@@ -31,7 +30,6 @@ private:
     engine::Text* _remainingTitleText = nullptr;
     engine::Text* _remainingWindowText = nullptr;
     engine::Text* _nftBalanceText = nullptr;
-    engine::EventHandle _nftSelectedSubscription = 0;
 };
 
 }  // namespace Tarvix

@@ -26,13 +26,6 @@ engine::Event<> TarvixViewController::DisconnectClicked;
 
 namespace {
 
-// Attaches the handler and returns what detaches it again.
-template <typename Source, typename Handler>
-std::function<void()> Attach(Source& event, Handler handler) {
-    const engine::EventHandle handle = event.Subscribe(std::move(handler));
-    return [&event, handle] { event.Unsubscribe(handle); };
-}
-
 bool HasSelectedNft() {
     const std::shared_ptr<NftData>& selected = TarvixController::GetWalletData().SelectedNftData();
     return selected != nullptr && !selected->NftId.empty();
@@ -51,35 +44,30 @@ void TarvixViewController::Init() {
     }
     CollapseTarvixKelvoPanel();
     OpenPanel(_screens.notConnected);
-    _unsubscribers.push_back(
-        Attach(TarvixController::WalletConnectedToPolygon, [this](const std::string&) { OnWalletConnectedToPolygon(); }));
-    _unsubscribers.push_back(Attach(TarvixController::WalletConnectedToNotPolygon, [this](const std::string&, std::int32_t) {
+    _initSubscriptions.Subscribe(TarvixController::WalletConnectedToPolygon, [this](const std::string&) { OnWalletConnectedToPolygon(); });
+    _initSubscriptions.Subscribe(TarvixController::WalletConnectedToNotPolygon, [this](const std::string&, std::int32_t) {
         OpenPanel(_screens.connectedNotPolygonChain);
-    }));
-    _unsubscribers.push_back(
-        Attach(TarvixController::WalletDisconnected, [this](const std::string&) { OpenPanel(_screens.notConnected); }));
-    _unsubscribers.push_back(Attach(TarvixDataController::RewardsForLevelReceived,
-                                    [this](const std::string&, const std::string& earned) { OnRewardsForLevelReceived(earned); }));
-    _unsubscribers.push_back(
-        Attach(TarvixCallsController::WalletNftCountReceived, [this](std::int32_t count) { OnWalletNftCountReceived(count); }));
-    _unsubscribers.push_back(Attach(CollapseBehaviour::CollapseClicked, [this] { CollapseTarvixKelvoPanel(); }));
-    _unsubscribers.push_back(Attach(UncollapseBehaviour::UncollapseClicked, [this] { UnCollapseTarvixKelvoPanel(); }));
-    _unsubscribers.push_back(Attach(OpenKelvoPanelUncollapsed::OpenKelvoPanelUncollapsedClicked,
-                                    [this] { UnCollapseTarvixKelvoPanel(); }));
-    _unsubscribers.push_back(Attach(ConnectWalletBehaviour::ConnectWalletCLicked, [] { ConnectClicked.Raise(); }));
-    _unsubscribers.push_back(Attach(DisconnectWalletBehaviour::DisconnectWalletClicked, [] { DisconnectClicked.Raise(); }));
-    _unsubscribers.push_back(
-        Attach(NftSelectionPanelBehaviour::NftSelectionPanelClicked, [this] { OnNftSelectionPanelClicked(); }));
-    _unsubscribers.push_back(Attach(CloseNftPanelBehaviour::CloseNftPanelClicked, [this] { UnCollapseTarvixKelvoPanel(); }));
-    _unsubscribers.push_back(Attach(NftImageBehaviour::NftSelected, [](const std::shared_ptr<NftData>& nft) {
+    });
+    _initSubscriptions.Subscribe(TarvixController::WalletDisconnected, [this](const std::string&) { OpenPanel(_screens.notConnected); });
+    _initSubscriptions.Subscribe(TarvixDataController::RewardsForLevelReceived,
+                                    [this](const std::string&, const std::string& earned) { OnRewardsForLevelReceived(earned); });
+    _initSubscriptions.Subscribe(TarvixCallsController::WalletNftCountReceived, [this](std::int32_t count) { OnWalletNftCountReceived(count); });
+    _initSubscriptions.Subscribe(CollapseBehaviour::CollapseClicked, [this] { CollapseTarvixKelvoPanel(); });
+    _initSubscriptions.Subscribe(UncollapseBehaviour::UncollapseClicked, [this] { UnCollapseTarvixKelvoPanel(); });
+    _initSubscriptions.Subscribe(OpenKelvoPanelUncollapsed::OpenKelvoPanelUncollapsedClicked,
+                                    [this] { UnCollapseTarvixKelvoPanel(); });
+    _initSubscriptions.Subscribe(ConnectWalletBehaviour::ConnectWalletCLicked, [] { ConnectClicked.Raise(); });
+    _initSubscriptions.Subscribe(DisconnectWalletBehaviour::DisconnectWalletClicked, [] { DisconnectClicked.Raise(); });
+    _initSubscriptions.Subscribe(NftSelectionPanelBehaviour::NftSelectionPanelClicked, [this] { OnNftSelectionPanelClicked(); });
+    _initSubscriptions.Subscribe(CloseNftPanelBehaviour::CloseNftPanelClicked, [this] { UnCollapseTarvixKelvoPanel(); });
+    _initSubscriptions.Subscribe(NftImageBehaviour::NftSelected, [](const std::shared_ptr<NftData>& nft) {
         if (TarvixController* controller = TarvixController::Instance()) {
             controller->OnNftSelected(nft);
         }
-    }));
-    _unsubscribers.push_back(Attach(PopupBaseBehaviour::PopupOpened, [this](PopupBaseBehaviour*) { ShowPopupsContainer(true); }));
-    _unsubscribers.push_back(Attach(PopupBaseBehaviour::PopupClosed, [this](PopupBaseBehaviour*) { ShowPopupsContainer(false); }));
-    _unsubscribers.push_back(
-        Attach(TarvixWidget::ChangeTopSideWidgetStatus, [this](bool shown) { OnChangeTopSideWidgetStatus(shown); }));
+    });
+    _initSubscriptions.Subscribe(PopupBaseBehaviour::PopupOpened, [this](PopupBaseBehaviour*) { ShowPopupsContainer(true); });
+    _initSubscriptions.Subscribe(PopupBaseBehaviour::PopupClosed, [this](PopupBaseBehaviour*) { ShowPopupsContainer(false); });
+    _initSubscriptions.Subscribe(TarvixWidget::ChangeTopSideWidgetStatus, [this](bool shown) { OnChangeTopSideWidgetStatus(shown); });
     if (_nftImagesView != nullptr) {
         _nftImagesView->Init();
     }
@@ -87,10 +75,7 @@ void TarvixViewController::Init() {
 }
 
 void TarvixViewController::Dispose() {
-    for (const auto& unsubscribe : _unsubscribers) {
-        unsubscribe();
-    }
-    _unsubscribers.clear();
+    _initSubscriptions.Clear();
     if (_nftImagesView != nullptr) {
         _nftImagesView->Dispose();
     }

@@ -2,13 +2,13 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/ComponentOf.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Subscriptions.h"
 #include "engine/core/WeakRef.h"
 #include "sdk/core/IController.h"
 #include "sdk/core/IViewController.h"
@@ -87,8 +87,8 @@ private:
     engine::WeakRef<TarvixTopSideWidget> _topSideWidget;
     engine::GameObject* _currentScreen = nullptr;
     bool _isInitialized = false;
-    // Each detaches one handler attached by Init.
-    std::vector<std::function<void()>> _unsubscribers;
+    // The handlers attached by Init.
+    engine::Subscriptions _initSubscriptions;
 };
 
 }  // namespace Tarvix

@@ -11,15 +11,9 @@ namespace Tarvix {
 
 void ConnectedWalletTextBehaviour::Awake() {
     Show(TarvixController::GetWalletData().WalletAddress);
-    _polygonSubscription =
-        TarvixController::WalletConnectedToPolygon.Subscribe([this](const std::string& address) { Show(address); });
-    _notPolygonSubscription = TarvixController::WalletConnectedToNotPolygon.Subscribe(
+    Subscribe(TarvixController::WalletConnectedToPolygon, [this](const std::string& address) { Show(address); });
+    Subscribe(TarvixController::WalletConnectedToNotPolygon, 
         [this](const std::string& address, std::int32_t) { Show(address); });
-}
-
-void ConnectedWalletTextBehaviour::OnDestroy() {
-    TarvixController::WalletConnectedToPolygon.Unsubscribe(_polygonSubscription);
-    TarvixController::WalletConnectedToNotPolygon.Unsubscribe(_notPolygonSubscription);
 }
 
 void ConnectedWalletTextBehaviour::Show(const std::string& address) {
@@ -34,11 +28,8 @@ void ConnectedWalletTextBehaviour::RemapReferences(const engine::CloneMap& copie
 
 void WalletAddressBehaviour::Awake() {
     Show(TarvixController::GetWalletData().WalletAddress);
-    _polygonSubscription =
-        TarvixController::WalletConnectedToPolygon.Subscribe([this](const std::string& address) { Show(address); });
+    Subscribe(TarvixController::WalletConnectedToPolygon, [this](const std::string& address) { Show(address); });
 }
-
-void WalletAddressBehaviour::OnDestroy() { TarvixController::WalletConnectedToPolygon.Unsubscribe(_polygonSubscription); }
 
 void WalletAddressBehaviour::Show(const std::string& address) {
     if (auto* text = GetGameObject()->GetComponent<engine::Text>()) {

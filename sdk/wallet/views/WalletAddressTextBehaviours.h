@@ -15,14 +15,11 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void Show(const std::string& address);
 
     engine::Text* _connectedWalletAddressText = nullptr;
-    engine::EventHandle _polygonSubscription = 0;
-    engine::EventHandle _notPolygonSubscription = 0;
 };
 
 // Shows, in the text on its own object, the address of the wallet connected on Polygon; a
@@ -30,12 +27,9 @@ private:
 class WalletAddressBehaviour : public engine::ComponentOf<WalletAddressBehaviour> {
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void Show(const std::string& address);
-
-    engine::EventHandle _polygonSubscription = 0;
 };
 
 }  // namespace Tarvix

@@ -7,14 +7,8 @@ namespace Tarvix {
 
 void WalletServiceNoticeBehaviour::Awake() {
     GetGameObject()->SetActive(TarvixController::IsWalletServiceUnreachable());
-    _unreachableSubscription =
-        TarvixController::WalletServiceUnreachable.Subscribe([this] { GetGameObject()->SetActive(true); });
-    _preparedSubscription = TarvixController::WalletPrepared.Subscribe([this] { GetGameObject()->SetActive(false); });
-}
-
-void WalletServiceNoticeBehaviour::OnDestroy() {
-    TarvixController::WalletServiceUnreachable.Unsubscribe(_unreachableSubscription);
-    TarvixController::WalletPrepared.Unsubscribe(_preparedSubscription);
+    Subscribe(TarvixController::WalletServiceUnreachable, [this] { GetGameObject()->SetActive(true); });
+    Subscribe(TarvixController::WalletPrepared, [this] { GetGameObject()->SetActive(false); });
 }
 
 }  // namespace Tarvix

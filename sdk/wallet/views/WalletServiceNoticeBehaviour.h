@@ -10,11 +10,6 @@ namespace Tarvix {
 class WalletServiceNoticeBehaviour : public engine::ComponentOf<WalletServiceNoticeBehaviour> {
 protected:
     void Awake() override;
-    void OnDestroy() override;
-
-private:
-    engine::EventHandle _unreachableSubscription = 0;
-    engine::EventHandle _preparedSubscription = 0;
 };
 
 }  // namespace Tarvix

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/ComponentOf.h"
-#include "engine/core/Event.h"
 
 namespace Tarvix {
 
@@ -10,44 +9,24 @@ namespace Tarvix {
 class ActivateUponWalletConnect : public engine::ComponentOf<ActivateUponWalletConnect> {
 protected:
     void Awake() override;
-    void OnDestroy() override;
-
-private:
-    engine::EventHandle _connectedSubscription = 0;
-    engine::EventHandle _disconnectedSubscription = 0;
 };
 
 // Objects shown only while no wallet is connected.
 class DeactivateUponWalletConnect : public engine::ComponentOf<DeactivateUponWalletConnect> {
 protected:
     void Awake() override;
-    void OnDestroy() override;
-
-private:
-    engine::EventHandle _connectedSubscription = 0;
-    engine::EventHandle _disconnectedSubscription = 0;
 };
 
 // Objects shown only while an NFT is selected; a disconnection hides them.
 class ActivateUponNftSelection : public engine::ComponentOf<ActivateUponNftSelection> {
 protected:
     void Awake() override;
-    void OnDestroy() override;
-
-private:
-    engine::EventHandle _selectedSubscription = 0;
-    engine::EventHandle _disconnectedSubscription = 0;
 };
 
 // Objects shown only while no NFT is selected.
 class DeactivateUponNftSelection : public engine::ComponentOf<DeactivateUponNftSelection> {
 protected:
     void Awake() override;
-    void OnDestroy() override;
-
-private:
-    engine::EventHandle _selectedSubscription = 0;
-    engine::EventHandle _disconnectedSubscription = 0;
 };
 
 }  // namespace Tarvix
