@@ -114,15 +114,15 @@ engine::Event<std::int32_t, std::int64_t> TarvixCallsController::WalletNftCountC
 engine::Event<> TarvixCallsController::Error;
 
 void TarvixCallsController::Init() {
-    _subscriptions.Subscribe(TarvixDataController::RewardsForLevelReceived, 
+    _subscriptions.Subscribe(TarvixDataController::RewardsForLevelReceived,
         [](const std::string&, const std::string&) {
             RefreshNftDatas(TarvixController::GetWalletData().WalletAddress);
         });
-    _subscriptions.Subscribe(TarvixController::WalletConnectedToPolygon, 
+    _subscriptions.Subscribe(TarvixController::WalletConnectedToPolygon,
         [](const std::string& walletAddress) { RefreshNftDatas(walletAddress); });
     _subscriptions.Subscribe(TarvixController::WalletDisconnected, [](const std::string&) { CancelProcess(); });
     // A wallet that moved to another chain has no NFTs of this contract there.
-    _subscriptions.Subscribe(TarvixController::WalletConnectedToNotPolygon, 
+    _subscriptions.Subscribe(TarvixController::WalletConnectedToNotPolygon,
         [](const std::string&, std::int32_t) { CancelProcess(); });
     _isInitialized = true;
     Initialized.Raise();

@@ -9,7 +9,7 @@ engine::Event<> ConnectWalletBehaviour::ConnectWalletCLicked;
 void ConnectWalletBehaviour::Awake() {
     TarvixButtonBehaviour::Awake();
     SetInteractable(TarvixController::IsSocketConnected() && TarvixController::AnySupportedWalletInstalled());
-    Subscribe(TarvixController::WalletPrepared, 
+    Subscribe(TarvixController::WalletPrepared,
         [this] { SetInteractable(TarvixController::AnySupportedWalletInstalled()); });
     Subscribe(TarvixController::SocketDisconnected, [this] { SetInteractable(false); });
 }

@@ -19,7 +19,7 @@ void NftBalanceBehaviour::Awake() {
             UpdateNftZOTBalance(nft->NftBalance);
         }
     });
-    Subscribe(TarvixDataController::RewardsForLevelReceived, 
+    Subscribe(TarvixDataController::RewardsForLevelReceived,
         [this](const std::string& balance, const std::string&) { UpdateNftZOTBalance(balance); });
 }
 

@@ -31,13 +31,13 @@ void NftImagesView::Init() {
         CreateEmptyNftBehaviours(count);
     });
     _initSubscriptions.Subscribe(TarvixCallsController::WalletNftCountCapped,
-                                    [this](std::int32_t shown, std::int64_t reported) { ShowCapNotice(shown, reported); });
+                                 [this](std::int32_t shown, std::int64_t reported) { ShowCapNotice(shown, reported); });
     _initSubscriptions.Subscribe(TarvixDataController::AllNftDatasUpdateCompleted,
-                                    [this](const std::vector<std::shared_ptr<NftData>>& nfts) { CreateNftImages(nfts); });
+                                 [this](const std::vector<std::shared_ptr<NftData>>& nfts) { CreateNftImages(nfts); });
     _initSubscriptions.Subscribe(TarvixController::WalletDisconnected, [this](const std::string&) {
-            HideCapNotice();
-            ClearAllNftBehaviours();
-        });
+        HideCapNotice();
+        ClearAllNftBehaviours();
+    });
 }
 
 void NftImagesView::Dispose() { _initSubscriptions.Clear(); }

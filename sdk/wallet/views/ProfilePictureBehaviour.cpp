@@ -18,7 +18,7 @@ void ProfilePictureBehaviour::Awake() {
             ShowTexture(nft->NftTexture);
         }
     });
-    Subscribe(TarvixController::WalletDisconnected, 
+    Subscribe(TarvixController::WalletDisconnected,
         [this](const std::string&) { ShowPicture(_defaultProfilePicture); });
 }
 

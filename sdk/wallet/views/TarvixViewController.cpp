@@ -50,12 +50,12 @@ void TarvixViewController::Init() {
     });
     _initSubscriptions.Subscribe(TarvixController::WalletDisconnected, [this](const std::string&) { OpenPanel(_screens.notConnected); });
     _initSubscriptions.Subscribe(TarvixDataController::RewardsForLevelReceived,
-                                    [this](const std::string&, const std::string& earned) { OnRewardsForLevelReceived(earned); });
+                                 [this](const std::string&, const std::string& earned) { OnRewardsForLevelReceived(earned); });
     _initSubscriptions.Subscribe(TarvixCallsController::WalletNftCountReceived, [this](std::int32_t count) { OnWalletNftCountReceived(count); });
     _initSubscriptions.Subscribe(CollapseBehaviour::CollapseClicked, [this] { CollapseTarvixKelvoPanel(); });
     _initSubscriptions.Subscribe(UncollapseBehaviour::UncollapseClicked, [this] { UnCollapseTarvixKelvoPanel(); });
     _initSubscriptions.Subscribe(OpenKelvoPanelUncollapsed::OpenKelvoPanelUncollapsedClicked,
-                                    [this] { UnCollapseTarvixKelvoPanel(); });
+                                 [this] { UnCollapseTarvixKelvoPanel(); });
     _initSubscriptions.Subscribe(ConnectWalletBehaviour::ConnectWalletCLicked, [] { ConnectClicked.Raise(); });
     _initSubscriptions.Subscribe(DisconnectWalletBehaviour::DisconnectWalletClicked, [] { DisconnectClicked.Raise(); });
     _initSubscriptions.Subscribe(NftSelectionPanelBehaviour::NftSelectionPanelClicked, [this] { OnNftSelectionPanelClicked(); });

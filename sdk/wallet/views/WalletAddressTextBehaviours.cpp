@@ -12,7 +12,7 @@ namespace Tarvix {
 void ConnectedWalletTextBehaviour::Awake() {
     Show(TarvixController::GetWalletData().WalletAddress);
     Subscribe(TarvixController::WalletConnectedToPolygon, [this](const std::string& address) { Show(address); });
-    Subscribe(TarvixController::WalletConnectedToNotPolygon, 
+    Subscribe(TarvixController::WalletConnectedToNotPolygon,
         [this](const std::string& address, std::int32_t) { Show(address); });
 }
 
