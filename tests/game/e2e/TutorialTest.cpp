@@ -39,12 +39,7 @@ protected:
 
     // Where a canvas last drew a graphic, in screen pixels.
     static engine::Rect ScreenRectOf(const engine::Graphic* graphic) {
-        const engine::Canvas* canvas = nullptr;
-        for (const engine::Transform* at = graphic->GetTransform(); at != nullptr; at = at->Parent()) {
-            if (const auto* found = at->GetGameObject()->GetComponent<engine::Canvas>()) {
-                canvas = found;
-            }
-        }
+        const engine::Canvas* canvas = engine::Canvas::Of(*graphic->GetGameObject());
         EXPECT_NE(canvas, nullptr) << graphic->GetGameObject()->Name();
         return canvas != nullptr ? graphic->ScreenRect(canvas->Mapping()) : engine::Rect{};
     }
