@@ -11,7 +11,8 @@ class TarvixViewController;
 // the top centre, the panel with one screen per wallet state and the NFT list with its gallery
 // (hidden until the widget is tapped), the popups, and the inactive template of the "tokens
 // earned" notice. The notice's duration and the wallet app's store pages are settings. Returns
-// the panel's controller.
+// the panel's controller. The parts come from the builders in overlay/; this one lays out the
+// canvas and the panel and hands the parts to the controller.
 class TarvixOverlayBuilder {
 public:
     TarvixOverlayBuilder() = delete;
