@@ -1,11 +1,11 @@
 // The balance and rewarding-window refresh of the wallet's NFTs, and the platform's answers.
 
 #include <algorithm>
-#include <atomic>
 #include <limits>
 #include <string>
 
 #include "engine/core/Awaiters.h"
+#include "engine/core/Subscription.h"
 #include "engine/core/Time.h"
 #include "platform/client/DreltPlatformClient.h"
 #include "sdk/core/Extensions.h"
@@ -86,16 +86,23 @@ engine::Routine TarvixDataController::RefreshBalances(std::vector<std::shared_pt
 }
 
 void TarvixDataController::RequestTokenBalance(const std::string& nftId, TokenBalanceHandler handler) {
-    auto handle = std::make_shared<std::atomic<engine::EventHandle>>(0);
-    *handle = DreltPlatformClient::TokenBalanceRequestResulted.Subscribe(
-        [handle, handler](const std::string& answeredNftId, const std::optional<std::string>& zotBalance,
-                          RequestStatus status) {
-            if (!DreltPlatformClient::TokenBalanceRequestResulted.Unsubscribe(handle->load())) {
-                return;
-            }
+    // Only the main thread touches the subscription: the first answer to arrive there ends it and
+    // reaches the handler, any later one finds it ended.
+    auto subscription = std::make_shared<engine::Subscription>();
+    *subscription = DreltPlatformClient::TokenBalanceRequestResulted.SubscribeScoped(
+        [subscription, handler](const std::string& answeredNftId, const std::optional<std::string>& zotBalance,
+                                RequestStatus status) {
             TokenBalanceAnswer answer{answeredNftId, zotBalance, status == RequestStatus::SuccessCompleted,
                                       StatusName(status)};
-            MainThreadDispatcher::AddMainThreadCallback([handler, answer] { handler(answer); }, 0.0f, false);
+            MainThreadDispatcher::AddMainThreadCallback(
+                [subscription, handler, answer] {
+                    if (!subscription->Active()) {
+                        return;
+                    }
+                    subscription->Reset();
+                    handler(answer);
+                },
+                0.0f, false);
         });
     DreltPlatformClient::GetTokenBalances(TarvixController::GetWalletData().WalletAddress, nftId);
 }

@@ -85,6 +85,13 @@ TEST_F(TarvixDataControllerTest, ARefreshStoresBalancesAndWindowsAndReportsAMiss
                                                            DreltPlatformClient::RequestStatus::SuccessCompleted);
     loop.RunFrames(3, FrameSeconds);
     EXPECT_EQ(updatedNftIds.size(), 3u);
+
+    // Each balance request took one answer: a repeated answer for a listed NFT reaches no handler.
+    DreltPlatformClient::TokenBalanceRequestResulted.Raise("12", "99",
+                                                           DreltPlatformClient::RequestStatus::SuccessCompleted);
+    loop.RunFrames(3, FrameSeconds);
+    EXPECT_EQ(nfts[0]->NftBalance, "12.5");
+    EXPECT_EQ(updatedNftIds.size(), 3u);
 }
 
 TEST_F(TarvixDataControllerTest, FailingBalancesShareOneWaitOfFiveSeconds) {
