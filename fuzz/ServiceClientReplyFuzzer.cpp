@@ -15,6 +15,8 @@
 #include <thrift/transport/TTransportException.h>
 #include <thrift/transport/TVirtualTransport.h>
 
+#include "platform/rpc/ServiceTransport.h"
+
 #include "platform/rpc/ServiceClient.h"
 
 namespace {
@@ -23,7 +25,8 @@ using namespace Drelt::Platform::TKClient;
 
 // Swallows the request and answers every flush with the same reply, counting the reply's size for
 // the protocol's length checks the way the HTTP transport does.
-class ReplyTransport : public apache::thrift::transport::TVirtualTransport<ReplyTransport> {
+class ReplyTransport
+    : public apache::thrift::transport::TVirtualTransport<ReplyTransport, Drelt::Platform::TKClient::ServiceTransport> {
 public:
     explicit ReplyTransport(std::string reply) : _reply(std::move(reply)) {}
 

@@ -6,14 +6,12 @@
 
 #include "platform/rpc/DreltBinaryProtocol.h"
 #include "platform/rpc/Service.h"
-#include "platform/transport/DreltHttpTransport.h"
 
 namespace Drelt::Platform::TKClient {
 
 using apache::thrift::TApplicationException;
 using apache::thrift::protocol::TMessageType;
 using apache::thrift::protocol::TProtocolException;
-using apache::thrift::transport::TTransport;
 using apache::thrift::transport::TTransportException;
 
 namespace {
@@ -33,9 +31,8 @@ TApplicationException MissingResult(const char* method) {
 
 ServiceClient::ServiceClient() = default;
 
-ServiceClient::ServiceClient(std::shared_ptr<TTransport> transport)
+ServiceClient::ServiceClient(std::shared_ptr<ServiceTransport> transport)
     : _transport(std::move(transport)),
-      _httpTransport(std::dynamic_pointer_cast<DreltHttpTransport>(_transport)),
       _protocol(std::make_shared<DreltBinaryProtocol>(_transport)) {}
 
 ServiceClient::~ServiceClient() = default;
@@ -53,7 +50,7 @@ void ServiceClient::Call(const char* method, const Args& args, Result& result, e
         args.write(_protocol.get());
         _protocol->writeMessageEnd();
         _transport->writeEnd();
-        Flush(token);
+        _transport->Flush(token);
         ThrowIfCancelled(token);
 
         std::string replyName;
@@ -76,14 +73,6 @@ void ServiceClient::Call(const char* method, const Args& args, Result& result, e
             throw TProtocolException(TProtocolException::DEPTH_LIMIT, DreltBinaryProtocol::DepthLimitText);
         }
         throw;
-    }
-}
-
-void ServiceClient::Flush(engine::CancellationToken token) {
-    if (_httpTransport) {
-        _httpTransport->Flush(std::move(token));
-    } else {
-        _transport->flush();
     }
 }
 
@@ -154,24 +143,14 @@ void ServiceClient::OpenTransport(engine::CancellationToken token) {
     if (!_transport) {
         throw TTransportException(TTransportException::NOT_OPEN, "The service client has been disposed");
     }
-    if (_httpTransport) {
-        _httpTransport->Open(std::move(token));
-        return;
-    }
-    ThrowIfCancelled(token);
-    if (!_transport->isOpen()) {
-        _transport->open();
-    }
+    _transport->Open(std::move(token));
 }
 
 void ServiceClient::Dispose() {
     _protocol.reset();
-    if (_httpTransport) {
-        _httpTransport->Dispose();
-    } else if (_transport) {
-        _transport->close();
+    if (_transport) {
+        _transport->Dispose();
     }
-    _httpTransport.reset();
     _transport.reset();
 }
 

@@ -6,15 +6,8 @@
 #include <vector>
 
 #include "engine/platform/Background.h"
+#include "platform/rpc/ServiceTransport.h"
 #include "platform/rpc/drelt_types.h"
-
-namespace apache::thrift::transport {
-class TTransport;
-}
-
-namespace Drelt::Platform {
-class DreltHttpTransport;
-}
 
 namespace Drelt::Platform::TKClient {
 
@@ -31,7 +24,7 @@ class DreltBinaryProtocol;
 // transport error). One call at a time; the token may be cancelled from any thread.
 class ServiceClient {
 public:
-    explicit ServiceClient(std::shared_ptr<apache::thrift::transport::TTransport> transport);
+    explicit ServiceClient(std::shared_ptr<ServiceTransport> transport);
     virtual ~ServiceClient();
     ServiceClient(const ServiceClient&) = delete;
     ServiceClient& operator=(const ServiceClient&) = delete;
@@ -44,7 +37,7 @@ public:
     virtual RewardingWindow getRewardingWindow(const std::string& sessionID, const std::string& nftID,
                                                engine::CancellationToken token);
 
-    // Opens the transport when it reports itself closed.
+    // Opens the transport (ServiceTransport::Open).
     virtual void OpenTransport(engine::CancellationToken token);
     // Releases the protocol and the transport; later calls fail with a NotOpen transport error.
     virtual void Dispose();
@@ -56,11 +49,8 @@ protected:
 private:
     template <typename Result, typename Args>
     void Call(const char* method, const Args& args, Result& result, engine::CancellationToken token);
-    void Flush(engine::CancellationToken token);
 
-    std::shared_ptr<apache::thrift::transport::TTransport> _transport;
-    // Set when the transport is the platform's HTTP transport, which can cancel a request in flight.
-    std::shared_ptr<DreltHttpTransport> _httpTransport;
+    std::shared_ptr<ServiceTransport> _transport;
     std::shared_ptr<DreltBinaryProtocol> _protocol;
     std::int32_t _sequenceId = 0;
 };

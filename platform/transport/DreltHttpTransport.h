@@ -10,6 +10,7 @@
 #include <thrift/transport/TVirtualTransport.h>
 
 #include "engine/platform/Background.h"
+#include "platform/rpc/ServiceTransport.h"
 
 namespace Drelt::Platform {
 
@@ -22,7 +23,8 @@ class CurlHttpClient;
 //
 // Flush failures are logged once ("[IOX] ", "[WX] " or "[EX] " and the error text) and thrown as
 // TTransportException of type UNKNOWN; the output buffer is fresh after every flush either way.
-class DreltHttpTransport : public apache::thrift::transport::TVirtualTransport<DreltHttpTransport> {
+class DreltHttpTransport
+    : public apache::thrift::transport::TVirtualTransport<DreltHttpTransport, TKClient::ServiceTransport> {
 public:
     static constexpr std::int32_t DefaultRequestTimeoutMs = 30000;
     static constexpr const char* DefaultContentType = "application/x-thrift";
@@ -49,7 +51,7 @@ public:
     void close() override {}
 
     // Fails with engine::OperationCancelled when the token is already cancelled.
-    void Open(engine::CancellationToken token);
+    void Open(engine::CancellationToken token) override;
 
     // Appends to the output buffer; nothing is sent.
     void write(const std::uint8_t* buffer, std::uint32_t length);
@@ -57,7 +59,7 @@ public:
     // POSTs the buffered bytes and keeps the response body for reading. Cancelling the token
     // from another thread aborts the request in flight.
     void flush() override;
-    void Flush(engine::CancellationToken token);
+    void Flush(engine::CancellationToken token) override;
 
     // Reads up to `length` bytes of the last response body; 0 at its end.
     std::uint32_t read(std::uint8_t* buffer, std::uint32_t length);
@@ -65,7 +67,7 @@ public:
     std::uint32_t readAll(std::uint8_t* buffer, std::uint32_t length);
 
     // Releases the response body, the output buffer and the HTTP client; a second call does nothing.
-    void Dispose();
+    void Dispose() override;
     bool IsDisposed() const { return _isDisposed; }
 
     // Bytes written since the last flush.

@@ -10,9 +10,12 @@
 #include <thrift/transport/TBufferTransports.h>
 #include <thrift/transport/TVirtualTransport.h>
 
+#include "platform/rpc/ServiceTransport.h"
+
 // An in-memory transport that records each flushed request and answers it with the next scripted
 // reply, accounting the reply's size the way the HTTP transport does.
-class ScriptedTransport : public apache::thrift::transport::TVirtualTransport<ScriptedTransport> {
+class ScriptedTransport
+    : public apache::thrift::transport::TVirtualTransport<ScriptedTransport, Drelt::Platform::TKClient::ServiceTransport> {
 public:
     bool isOpen() const override { return true; }
     void close() override {}
