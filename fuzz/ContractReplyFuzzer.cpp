@@ -16,7 +16,7 @@
 
 #include "engine/platform/Settings.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/client/DreltPlatformUtils.h"
+#include "platform/handlers/DreltPlatformUtils.h"
 #include "sdk/core/Extensions.h"
 #include "sdk/wallet/TarvixContractMethods.h"
 #include "sdk/wallet/TarvixContractReplies.h"

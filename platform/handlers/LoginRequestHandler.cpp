@@ -1,38 +1,35 @@
 #include "platform/handlers/LoginRequestHandler.h"
 
 #include "engine/platform/Log.h"
-#include "platform/client/DreltPlatformClient.h"
-#include "platform/client/DreltPlatformUtils.h"
+#include "platform/handlers/DreltPlatformUtils.h"
 #include "platform/rpc/RecordText.h"
 #include "platform/rpc/ServiceClient.h"
 
 namespace Drelt::Platform::RequestHandlers {
 
-std::atomic<bool> LoginRequestHandler::waitingForLogin{false};
-
-LoginRequestHandler::LoginRequestHandler(TKClient::LoginRequest request)
-    : RequestHandler("LoginRequestHandler"), _request(std::move(request)) {}
+LoginRequestHandler::LoginRequestHandler(RequestContext& context, TKClient::LoginRequest request)
+    : RequestHandler(context, "LoginRequestHandler"), _request(std::move(request)) {}
 
 void LoginRequestHandler::SendRequest() {
     bool expected = false;
-    if (!waitingForLogin.compare_exchange_strong(expected, true)) {
+    if (!Context().LoginInProgress().compare_exchange_strong(expected, true)) {
         engine::Log::Info("[LOGIN] Another login attempt in progress, skipping.");
         return;
     }
     engine::Log::Info("[LOGIN] Attempting Login.");
     RunAttempt();
-    waitingForLogin.store(false);
+    Context().LoginInProgress().store(false);
     OnRequestCompletedCallback(Status());
 }
 
 void LoginRequestHandler::MakeCall(engine::CancellationToken token) {
-    const DreltPlatformClient::ServiceCall call(token);
+    const ServiceCall call(Context(), token);
     TKClient::LoginResponse response = call.Client().login(_request, call.Token());
     // Tokens and the session id stay out of the log.
     const std::string line = "[LOGIN] Login Succeeded. User id: " + response.tkUserID +
                              ", new user: " + (response.newUser ? "True" : "False");
     // Stored before the success status, so the completion handling reads the new session.
-    DreltPlatformClient::SetLoginResponse(std::move(response));
+    Context().SetLoginResponse(std::move(response));
     engine::Log::Info(line);
     SetRequestStatus(RequestStatus::SuccessCompleted);
 }
@@ -46,7 +43,7 @@ void LoginRequestHandler::LogFailure(const std::exception& error) {
 }
 
 void LoginRequestHandler::OnRequestCompletedCallback(RequestStatus status) {
-    DreltPlatformClient::OnLoginRequestCompleted(status);
+    Context().OnLoginRequestCompleted(status);
 }
 
 }  // namespace Drelt::Platform::RequestHandlers

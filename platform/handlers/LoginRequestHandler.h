@@ -1,19 +1,14 @@
 #pragma once
 
-#include <atomic>
-
 #include "platform/handlers/RequestHandler.h"
 
 namespace Drelt::Platform::RequestHandlers {
 
 // Logs the device in; the reply becomes the platform client's login response. Only one login call
-// runs at a time: an attempt started while another is in flight is skipped.
+// of its context runs at a time: an attempt started while another is in flight is skipped.
 class LoginRequestHandler final : public RequestHandler {
 public:
-    explicit LoginRequestHandler(TKClient::LoginRequest request);
-
-    // True while any login call is in progress.
-    static std::atomic<bool> waitingForLogin;
+    LoginRequestHandler(RequestContext& context, TKClient::LoginRequest request);
 
     void SendRequest() override;
     void OnRequestCompletedCallback(RequestStatus status) override;

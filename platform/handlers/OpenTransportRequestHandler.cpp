@@ -1,17 +1,17 @@
 #include "platform/handlers/OpenTransportRequestHandler.h"
 
 #include "engine/platform/Log.h"
-#include "platform/client/DreltPlatformClient.h"
-#include "platform/client/DreltPlatformUtils.h"
+#include "platform/handlers/DreltPlatformUtils.h"
 #include "platform/rpc/RecordText.h"
 #include "platform/rpc/ServiceClient.h"
 
 namespace Drelt::Platform::RequestHandlers {
 
-OpenTransportRequestHandler::OpenTransportRequestHandler() : RequestHandler("OpenTransportRequestHandler") {}
+OpenTransportRequestHandler::OpenTransportRequestHandler(RequestContext& context)
+    : RequestHandler(context, "OpenTransportRequestHandler") {}
 
 void OpenTransportRequestHandler::MakeCall(engine::CancellationToken token) {
-    const DreltPlatformClient::ServiceCall call(token);
+    const ServiceCall call(Context(), token);
     call.Client().OpenTransport(call.Token());
     engine::Log::Info("Open Transport Request Success");
     SetRequestStatus(RequestStatus::SuccessCompleted);
@@ -29,12 +29,12 @@ void OpenTransportRequestHandler::OnRequestCompletedCallback(RequestStatus statu
     const bool success = status == RequestStatus::SuccessCompleted;
     if (success) {
         engine::Log::Info("Platform Core Initialized");
-        DreltPlatformClient::SetInitialized(true);
+        Context().SetInitialized(true);
     } else {
         engine::Log::Error("Platform Core Initialization failed.");
     }
     engine::Log::Info(std::string("OnRequestCompletedCallback is called with ") + (success ? "True" : "False"));
-    DreltPlatformClient::OnOpenTransportCompleted(success);
+    Context().OnOpenTransportCompleted(success);
 }
 
 }  // namespace Drelt::Platform::RequestHandlers

@@ -7,7 +7,7 @@ namespace Drelt::Platform::RequestHandlers {
 // Opens the service client's transport; its success marks the platform client initialised.
 class OpenTransportRequestHandler final : public RequestHandler {
 public:
-    OpenTransportRequestHandler();
+    explicit OpenTransportRequestHandler(RequestContext& context);
 
     void OnRequestCompletedCallback(RequestStatus status) override;
 

@@ -3,8 +3,7 @@
 #include <stdexcept>
 
 #include "engine/platform/Log.h"
-#include "platform/client/DreltPlatformClient.h"
-#include "platform/client/DreltPlatformUtils.h"
+#include "platform/handlers/DreltPlatformUtils.h"
 
 namespace Drelt::Platform::RequestHandlers {
 namespace {
@@ -37,8 +36,8 @@ std::string_view StatusLineText(RequestHandler::RequestStatus status) {
 
 }  // namespace
 
-RequestHandler::RequestHandler(std::string_view className)
-    : _name(std::string(HandlerNamespace) + std::string(className)) {
+RequestHandler::RequestHandler(RequestContext& context, std::string_view className)
+    : _context(context), _name(std::string(HandlerNamespace) + std::string(className)) {
     SetRequestStatus(RequestStatus::ReadyToSend);
 }
 
@@ -102,7 +101,7 @@ void RequestHandler::StartTimeout(std::chrono::milliseconds duration) {
         }
         endedTimer = std::move(_timeOutTask);
         _timeOutTask =
-            std::make_unique<engine::Timer>(DreltPlatformClient::TimeSource(), duration, [this] { OnTimeOut(); });
+            std::make_unique<engine::Timer>(_context.TimeSource(), duration, [this] { OnTimeOut(); });
         _timeOutArmed = true;
     }
     // endedTimer is joined here, outside the lock its callback may still be waiting for.
@@ -133,7 +132,7 @@ void RequestHandler::OnTimeOut() {
 
 void RequestHandler::ApplyStatus(RequestStatus status) {
     engine::Log::Info(_name + std::string(StatusLineText(status)) +
-                      std::to_string(DreltPlatformUtils::ToUnixTimeMilliseconds(DreltPlatformClient::ServerTime())));
+                      std::to_string(DreltPlatformUtils::ToUnixTimeMilliseconds(_context.ServerTime())));
     switch (status) {
         case RequestStatus::ReadyToSend:
         case RequestStatus::WaitingForAnswer: break;
@@ -160,5 +159,12 @@ void RequestHandler::CancelTimer() {
     }
     _timeOutArmed = false;
 }
+
+RequestContext::ServiceCall::ServiceCall(RequestContext& context, engine::CancellationToken token)
+    : _context(context), _forward(std::move(token), ForwardStop{_source}) {
+    _client = _context.BeginServiceCall(_source);
+}
+
+RequestContext::ServiceCall::~ServiceCall() { _context.EndServiceCall(_client); }
 
 }  // namespace Drelt::Platform::RequestHandlers

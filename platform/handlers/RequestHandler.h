@@ -11,24 +11,18 @@
 #include <string_view>
 
 #include "engine/platform/Background.h"
+#include "platform/handlers/RequestContext.h"
 #include "platform/rpc/drelt_types.h"
 
 namespace Drelt::Platform::RequestHandlers {
 
 // One platform operation: each attempt makes one RPC call guarded by a timeout and ends with a
 // status. No failure leaves SendRequest; the status is the result, and OnRequestCompletedCallback
-// reports it at the end of every attempt.
+// reports it at the end of every attempt. The handler reaches its platform client only through
+// the context it was made with.
 class RequestHandler {
 public:
-    enum class RequestStatus : std::int32_t {
-        ReadyToSend = 0,
-        WaitingForAnswer = 1,
-        SuccessCompleted = 2,
-        FailedTimeOut = 3,
-        FailedInvalidData = 4,
-        FailedUnknown = 5,
-        FailedSessionExpired = 6,
-    };
+    using RequestStatus = RequestHandlers::RequestStatus;
 
     static constexpr std::chrono::milliseconds DefaultTimeout{30000};
 
@@ -60,7 +54,10 @@ public:
 
 protected:
     // `className` is the concrete class's name; the constructor logs the first status line.
-    explicit RequestHandler(std::string_view className);
+    RequestHandler(RequestContext& context, std::string_view className);
+
+    using ServiceCall = RequestContext::ServiceCall;
+    RequestContext& Context() const { return _context; }
 
     // The attempt without its completion report: timeout, call, status and log lines.
     void RunAttempt();
@@ -76,6 +73,7 @@ private:
     void ApplyStatus(RequestStatus status);
     void CancelTimer();
 
+    RequestContext& _context;
     const std::string _name;
     std::atomic<RequestStatus> _status{RequestStatus::ReadyToSend};
     std::atomic<std::optional<TKClient::ErrorCode::type>> _serviceErrorCode;

@@ -1,19 +1,18 @@
 #include "platform/handlers/RewardingWindowRequestHandler.h"
 
 #include "engine/platform/Log.h"
-#include "platform/client/DreltPlatformClient.h"
-#include "platform/client/DreltPlatformUtils.h"
+#include "platform/handlers/DreltPlatformUtils.h"
 #include "platform/rpc/ServiceClient.h"
 
 namespace Drelt::Platform::RequestHandlers {
 
-RewardingWindowRequestHandler::RewardingWindowRequestHandler(std::string nftId)
-    : RequestHandler("RewardingWindowRequestHandler"), _nftId(std::move(nftId)) {}
+RewardingWindowRequestHandler::RewardingWindowRequestHandler(RequestContext& context, std::string nftId)
+    : RequestHandler(context, "RewardingWindowRequestHandler"), _nftId(std::move(nftId)) {}
 
 void RewardingWindowRequestHandler::MakeCall(engine::CancellationToken token) {
-    const std::string sessionId = DreltPlatformClient::SessionId();
+    const std::string sessionId = Context().SessionId();
     {
-        const DreltPlatformClient::ServiceCall call(token);
+        const ServiceCall call(Context(), token);
         _rewardingWindow = call.Client().getRewardingWindow(sessionId, _nftId, call.Token());
     }
     engine::Log::Info("RewardingWindowRequestHandler Succeeded. Remaining time:" +
@@ -33,9 +32,9 @@ void RewardingWindowRequestHandler::LogFailure(const std::exception& error) {
 
 void RewardingWindowRequestHandler::OnRequestCompletedCallback(RequestStatus status) {
     if (status == RequestStatus::SuccessCompleted && _rewardingWindow) {
-        DreltPlatformClient::OnRewardingWindowRequestCompleted(_rewardingWindow->nftID, _rewardingWindow->secs, status);
+        Context().OnRewardingWindowRequestCompleted(_rewardingWindow->nftID, _rewardingWindow->secs, status);
     } else {
-        DreltPlatformClient::OnRewardingWindowRequestCompleted(_nftId, 0, status);
+        Context().OnRewardingWindowRequestCompleted(_nftId, 0, status);
     }
 }
 

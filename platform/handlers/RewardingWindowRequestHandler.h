@@ -10,7 +10,7 @@ namespace Drelt::Platform::RequestHandlers {
 // Asks how many seconds remain of an NFT's rewarding window.
 class RewardingWindowRequestHandler final : public RequestHandler {
 public:
-    explicit RewardingWindowRequestHandler(std::string nftId);
+    RewardingWindowRequestHandler(RequestContext& context, std::string nftId);
 
     void OnRequestCompletedCallback(RequestStatus status) override;
 

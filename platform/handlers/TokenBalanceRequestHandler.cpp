@@ -1,21 +1,21 @@
 #include "platform/handlers/TokenBalanceRequestHandler.h"
 
 #include "engine/platform/Log.h"
-#include "platform/client/DreltPlatformClient.h"
-#include "platform/client/DreltPlatformUtils.h"
+#include "platform/handlers/DreltPlatformUtils.h"
 #include "platform/rpc/ServiceClient.h"
 
 namespace Drelt::Platform::RequestHandlers {
 
-TokenBalanceRequestHandler::TokenBalanceRequestHandler(std::string walletAddress, std::string nftId)
-    : RequestHandler("TokenBalanceRequestHandler"),
+TokenBalanceRequestHandler::TokenBalanceRequestHandler(RequestContext& context, std::string walletAddress,
+                                                       std::string nftId)
+    : RequestHandler(context, "TokenBalanceRequestHandler"),
       _walletAddress(std::move(walletAddress)),
       _nftId(std::move(nftId)) {}
 
 void TokenBalanceRequestHandler::MakeCall(engine::CancellationToken token) {
-    const std::string sessionId = DreltPlatformClient::SessionId();
+    const std::string sessionId = Context().SessionId();
     {
-        const DreltPlatformClient::ServiceCall call(token);
+        const ServiceCall call(Context(), token);
         _tokenBalance = call.Client().getTokenBalance(sessionId, _walletAddress, _nftId, call.Token());
     }
     engine::Log::Info("Reading Token Balances Succeeded. ZOT balance:" + _tokenBalance->tokens +
@@ -37,9 +37,9 @@ void TokenBalanceRequestHandler::OnRequestCompletedCallback(RequestStatus status
     if (status == RequestStatus::SuccessCompleted && _tokenBalance) {
         const std::optional<std::string> balance =
             _tokenBalance->__isset.tokens ? std::optional(_tokenBalance->tokens) : std::nullopt;
-        DreltPlatformClient::OnTokenBalanceRequestCompleted(_tokenBalance->nftID, balance, status);
+        Context().OnTokenBalanceRequestCompleted(_tokenBalance->nftID, balance, status);
     } else {
-        DreltPlatformClient::OnTokenBalanceRequestCompleted(_nftId, std::nullopt, status);
+        Context().OnTokenBalanceRequestCompleted(_nftId, std::nullopt, status);
     }
 }
 

@@ -10,7 +10,7 @@ namespace Drelt::Platform::RequestHandlers {
 // Asks for the ZOT balance an NFT earned for a wallet.
 class TokenBalanceRequestHandler final : public RequestHandler {
 public:
-    TokenBalanceRequestHandler(std::string walletAddress, std::string nftId);
+    TokenBalanceRequestHandler(RequestContext& context, std::string walletAddress, std::string nftId);
 
     void OnRequestCompletedCallback(RequestStatus status) override;
 

@@ -4,16 +4,15 @@
 #include <iterator>
 
 #include "engine/platform/Log.h"
-#include "platform/client/DreltPlatformClient.h"
-#include "platform/client/DreltPlatformUtils.h"
+#include "platform/handlers/DreltPlatformUtils.h"
 #include "platform/rpc/RecordText.h"
 #include "platform/rpc/ServiceClient.h"
 
 namespace Drelt::Platform::RequestHandlers {
 
 TrackAnalyticsEventsRequestHandler::TrackAnalyticsEventsRequestHandler(
-    std::vector<TKClient::AnalyticsEvent> analyticsEvents)
-    : RequestHandler("TrackAnalyticsEventsRequestHandler"), _analyticsEvents(std::move(analyticsEvents)) {}
+    RequestContext& context, std::vector<TKClient::AnalyticsEvent> analyticsEvents)
+    : RequestHandler(context, "TrackAnalyticsEventsRequestHandler"), _analyticsEvents(std::move(analyticsEvents)) {}
 
 std::vector<TKClient::AnalyticsEvent> TrackAnalyticsEventsRequestHandler::AnalyticsEvents() const {
     std::lock_guard lock(_eventsMutex);
@@ -41,10 +40,10 @@ void TrackAnalyticsEventsRequestHandler::MakeCall(engine::CancellationToken toke
     // The batch is WaitingForAnswer from here on, so nobody adds to it while it is encoded.
     engine::Log::Info("[TRACK ANALYTICS EVENTS] Sending " + std::to_string(_analyticsEvents.size()) +
                       " analytics events");
-    const std::string sessionId = DreltPlatformClient::SessionId();
+    const std::string sessionId = Context().SessionId();
     bool accepted = false;
     {
-        const DreltPlatformClient::ServiceCall call(token);
+        const ServiceCall call(Context(), token);
         accepted = call.Client().trackEvents(sessionId, _analyticsEvents, call.Token());
     }
     if (accepted) {

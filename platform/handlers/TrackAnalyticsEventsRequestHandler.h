@@ -14,7 +14,7 @@ namespace Drelt::Platform::RequestHandlers {
 // changes while it is encoded.
 class TrackAnalyticsEventsRequestHandler final : public RequestHandler {
 public:
-    explicit TrackAnalyticsEventsRequestHandler(std::vector<TKClient::AnalyticsEvent> analyticsEvents);
+    TrackAnalyticsEventsRequestHandler(RequestContext& context, std::vector<TKClient::AnalyticsEvent> analyticsEvents);
 
     // A copy of the batch as it stands.
     std::vector<TKClient::AnalyticsEvent> AnalyticsEvents() const;

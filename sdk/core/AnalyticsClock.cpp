@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/client/DreltPlatformClient.h"
-#include "platform/client/DreltPlatformUtils.h"
+#include "platform/handlers/DreltPlatformUtils.h"
 
 namespace Tarvix {
 

@@ -13,7 +13,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Background.h"
-#include "platform/client/DreltPlatformUtils.h"
+#include "platform/handlers/DreltPlatformUtils.h"
 #include "platform/handlers/TrackAnalyticsEventsRequestHandler.h"
 #include "platform/rpc/RecordHash.h"
 #include "sdk/core/AnalyticExtensions.h"

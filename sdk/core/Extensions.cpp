@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/platform/Log.h"
-#include "platform/client/DreltPlatformUtils.h"
+#include "platform/handlers/DreltPlatformUtils.h"
 #include "sdk/core/MainThreadDispatcher.h"
 
 namespace Tarvix {

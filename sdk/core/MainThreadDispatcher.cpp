@@ -8,7 +8,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
-#include "platform/client/DreltPlatformUtils.h"
+#include "platform/handlers/DreltPlatformUtils.h"
 #include "sdk/core/TKLogger.h"
 
 namespace Tarvix {

@@ -12,7 +12,6 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
-#include "platform/client/DreltPlatformClient.h"
 #include "services/firebase/FirebaseAnalytics.h"
 
 namespace Tarvix {
@@ -39,7 +38,6 @@ struct WorkerState {
     WorkerState() {
         // What the jobs reach is made first, so it outlives the worker at the end of the process.
         const engine::LogCapture touchLog;
-        Drelt::Platform::DreltPlatformClient::Initialized();
         services::FirebaseAnalytics::RecordFile();
         engine::Settings::Has("tarvix.analytics_outbox_max_events");
         thread = std::jthread([this](std::stop_token stop) { Run(stop); });

@@ -11,7 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Input.h"
-#include "platform/client/DreltPlatformUtils.h"
+#include "platform/handlers/DreltPlatformUtils.h"
 #include "sdk/core/Extensions.h"
 #include "sdk/core/TKLogger.h"
 #include "sdk/core/TKPlatformController.h"

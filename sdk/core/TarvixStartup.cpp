@@ -8,6 +8,7 @@
 #include "engine/core/Resources.h"
 #include "platform/client/DreltPlatformClient.h"
 #include "sdk/core/MainThreadDispatcher.h"
+#include "sdk/core/TKAnalyticsWorker.h"
 #include "sdk/core/TKPlatformController.h"
 #include "sdk/core/TarvixConfigs.h"
 #include "sdk/core/TarvixAnalyticsController.h"
@@ -40,6 +41,19 @@ std::unique_ptr<engine::GameObject> BuildTarvixControllerResource() {
     return sdkObject;
 }
 
+// The platform client the SDK made at start-up; none while a host (a test) installed its own.
+std::unique_ptr<Drelt::Platform::DreltPlatformClient::Installed>& OwnPlatformClient() {
+    static std::unique_ptr<Drelt::Platform::DreltPlatformClient::Installed> client;
+    return client;
+}
+
+// First of the start: everything after it reaches the platform client.
+void StartPlatformClient() {
+    if (Drelt::Platform::DreltPlatformClient::Current() == nullptr) {
+        OwnPlatformClient() = std::make_unique<Drelt::Platform::DreltPlatformClient::Installed>();
+    }
+}
+
 }  // namespace
 
 void RegisterLoadHooks() {
@@ -55,6 +69,7 @@ void RegisterLoadHooks() {
         TypeRegistry<IMono>::Register<TarvixAnalyticsController>();
         TypeRegistry<IMono>::Register<TarvixWalletCheckController>();
         engine::Resources::Register(std::string(TarvixController::ResourcePath), BuildTarvixControllerResource);
+        engine::LoadHooks::Register(engine::LoadStage::BeforeFirstScene, StartPlatformClient);
         engine::LoadHooks::Register(engine::LoadStage::BeforeFirstScene, TarvixConfigs::Init);
         engine::LoadHooks::Register(engine::LoadStage::BeforeFirstScene, TarvixController::Initialize);
         engine::LoadHooks::Register(engine::LoadStage::AfterFirstScene, TKPlatformController::Init);
@@ -68,6 +83,9 @@ void ShutDown() {
     if (!TKPlatformController::AwaitDisposed()) {
         Drelt::Platform::DreltPlatformClient::Close();
     }
+    // Made first, destroyed last: the analytics still posted may hand it their events until here.
+    TKAnalyticsWorker::Flush();
+    OwnPlatformClient().reset();
 }
 
 }  // namespace Tarvix

@@ -12,7 +12,7 @@
 
 #include "engine/core/Awaiters.h"
 #include "engine/platform/Settings.h"
-#include "platform/client/DreltPlatformUtils.h"
+#include "platform/handlers/DreltPlatformUtils.h"
 #include "sdk/core/MainThreadDispatcher.h"
 #include "sdk/core/TKLogger.h"
 #include "sdk/core/TarvixController.h"

@@ -11,7 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/render/Texture.h"
-#include "platform/client/DreltPlatformUtils.h"
+#include "platform/handlers/DreltPlatformUtils.h"
 #include "sdk/core/TKLogger.h"
 #include "sdk/wallet/TKJsonMembers.h"
 #include "sdk/wallet/TarvixContractMethods.h"

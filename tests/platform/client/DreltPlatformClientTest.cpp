@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/client/DreltPlatformUtils.h"
+#include "platform/handlers/DreltPlatformUtils.h"
 #include "platform/handlers/TrackAnalyticsEventsRequestHandler.h"
 #include "tests/platform/client/PlatformClientFixture.h"
 

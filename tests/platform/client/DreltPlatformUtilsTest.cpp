@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/client/DreltPlatformUtils.h"
+#include "platform/handlers/DreltPlatformUtils.h"
 
 namespace {
 

@@ -86,6 +86,7 @@ TEST(NoEventLostTest, ThousandEventsArriveUnchangedThroughAServerFailingEveryThi
     server.Start();
     engine::Log::SetConsoleEnabled(false);
     engine::LogCapture log;
+    const DreltPlatformClient::Installed installed;
 
     // Two good calls (one answering in the old header form, one gzip-compressed), then a failure.
     const auto faults = VariedFaults();

@@ -38,8 +38,7 @@ private:
     std::vector<T> _items;
 };
 
-// The platform client on a scripted service client and the test clock. Each test runs in its
-// own process, so the client's static state starts fresh.
+// The platform client on a scripted service client and the test clock, installed for the test.
 class PlatformClientFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -58,8 +57,12 @@ protected:
     static std::vector<TKClient::AnalyticsEvent> MakeEvents(std::size_t count, const std::string& prefix = "event");
     static TKClient::LoginRequest MakeLoginRequest(const std::string& apiKey = "api-key");
 
+    // What the handlers a test drives itself reach the client through.
+    Drelt::Platform::RequestHandlers::RequestContext& Context() { return installed.Client().HandlerContext(); }
+
     engine::LogCapture log;
     std::shared_ptr<ScriptedServiceClient> service = std::make_shared<ScriptedServiceClient>();
+    DreltPlatformClient::Installed installed;
 };
 
 }  // namespace platformtest

@@ -29,7 +29,7 @@ using Drelt::Platform::RequestHandlers::TrackAnalyticsEventsRequestHandler;
 using RequestHandlerTest = PlatformClientFixture;
 
 TEST_F(RequestHandlerTest, NewHandlerLogsItsReadyLineOnce) {
-    const TokenBalanceRequestHandler handler("0xwallet", "nft-1");
+    const TokenBalanceRequestHandler handler(Context(), "0xwallet", "nft-1");
     EXPECT_EQ(handler.Status(), RequestStatus::ReadyToSend);
     EXPECT_EQ(log.Count("Drelt.Platform.RequestHandlers.TokenBalanceRequestHandler is ready to be sent at: "), 1u);
 }
@@ -67,7 +67,7 @@ TEST_F(RequestHandlerTest, FailuresBecomeStatusesAndReportTheRequestedNft) {
             c.fail();
             return {};
         });
-        RewardingWindowRequestHandler handler("nft-7");
+        RewardingWindowRequestHandler handler(Context(), "nft-7");
         handler.SendRequest();
         EXPECT_EQ(handler.Status(), c.status);
         EXPECT_TRUE(log.Contains(c.line));
@@ -83,7 +83,7 @@ TEST_F(RequestHandlerTest, TokenBalanceReportsTheReplyOnlyAfterSuccess) {
         });
 
     service->ScriptTokenBalance([](engine::CancellationToken) -> TKClient::TokenBalance { ThrowTransportError(); });
-    TokenBalanceRequestHandler handler("0xwallet", "nft-own");
+    TokenBalanceRequestHandler handler(Context(), "0xwallet", "nft-own");
     handler.SendRequest();
     handler.SetRequestStatus(RequestStatus::ReadyToSend);
     handler.SendRequest();
@@ -106,7 +106,7 @@ TEST_F(RequestHandlerTest, TrackReplyDecidesTheStatus) {
         SCOPED_TRACE(c.line);
         log.Clear();
         service->ScriptTrackEvents([&](engine::CancellationToken) { return c.accepted; });
-        TrackAnalyticsEventsRequestHandler handler(MakeEvents(2));
+        TrackAnalyticsEventsRequestHandler handler(Context(), MakeEvents(2));
         handler.SendRequest();
         EXPECT_EQ(handler.Status(), c.status);
         EXPECT_TRUE(log.Contains(c.line));
@@ -116,7 +116,7 @@ TEST_F(RequestHandlerTest, TrackReplyDecidesTheStatus) {
 }
 
 TEST_F(RequestHandlerTest, CallWithoutAnswerTimesOutOnEveryAttemptAndEndsAsUnknown) {
-    RewardingWindowRequestHandler handler("nft-1");
+    RewardingWindowRequestHandler handler(Context(), "nft-1");
     handler.SendRequest();  // a quick success cancels its timer, so the next attempt needs a fresh one
     ASSERT_EQ(handler.Status(), RequestStatus::SuccessCompleted);
     handler.SetRequestStatus(RequestStatus::ReadyToSend);
@@ -157,8 +157,8 @@ TEST_F(RequestHandlerTest, SecondLoginWhileOneIsInFlightIsSkipped) {
     int successes = 0;
     DreltPlatformClient::LoginSuccessfulEvent.Subscribe([&] { ++successes; });
 
-    LoginRequestHandler first(MakeLoginRequest("first"));
-    LoginRequestHandler second(MakeLoginRequest("second"));
+    LoginRequestHandler first(Context(), MakeLoginRequest("first"));
+    LoginRequestHandler second(Context(), MakeLoginRequest("second"));
     std::thread attempt([&] { first.SendRequest(); });
     ASSERT_TRUE(service->WaitForCalls("login", 1));
     second.SendRequest();
@@ -169,7 +169,7 @@ TEST_F(RequestHandlerTest, SecondLoginWhileOneIsInFlightIsSkipped) {
 
     EXPECT_EQ(first.Status(), RequestStatus::SuccessCompleted);
     EXPECT_EQ(successes, 1);
-    EXPECT_FALSE(LoginRequestHandler::waitingForLogin);
+    EXPECT_FALSE(Context().LoginInProgress());
     EXPECT_EQ(service->CallsOf("login").size(), 1u);
 }
 
@@ -183,7 +183,7 @@ TEST_F(RequestHandlerTest, OpenTransportReportsItsOutcome) {
         std::vector<bool> reported;
         const auto subscription = DreltPlatformClient::OpenTransportCompletedEvent.Subscribe(
             [&](bool success) { reported.push_back(success); });
-        OpenTransportRequestHandler handler;
+        OpenTransportRequestHandler handler(Context());
         handler.SendRequest();
         DreltPlatformClient::OpenTransportCompletedEvent.Unsubscribe(subscription);
 
@@ -206,9 +206,9 @@ TEST_F(RequestHandlerTest, LogLinesCarryNoSessionIdOrTokens) {
         response.__set_serverTime(1700000000000);
         return response;
     });
-    LoginRequestHandler login(MakeLoginRequest());
+    LoginRequestHandler login(Context(), MakeLoginRequest());
     login.SendRequest();
-    TrackAnalyticsEventsRequestHandler track(MakeEvents(2));
+    TrackAnalyticsEventsRequestHandler track(Context(), MakeEvents(2));
     track.SendRequest();
 
     ASSERT_EQ(track.Status(), RequestStatus::SuccessCompleted);

@@ -11,13 +11,14 @@
 
 #include "engine/platform/Background.h"
 #include "engine/platform/Log.h"
+#include "platform/client/DreltPlatformClient.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace analyticstest {
 
 // The analytics without a platform server: the SDK's classes registered as the app registers
 // them, a logged-in user, and the analytics clock on a manual clock whose server time starts at
-// StartMs. The platform client's transport stays closed, so the platform sink holds its events;
+// StartMs. The test's platform client is installed and its transport stays closed, so the platform sink holds its events;
 // what Firebase was told is read back from its record file.
 class AnalyticsFixture : public ::testing::Test {
 protected:
@@ -37,6 +38,7 @@ protected:
     TempFolder appData;
     engine::ManualClock clock;
     engine::LogCapture log;
+    Drelt::Platform::DreltPlatformClient::Installed platformClient;
 };
 
 }  // namespace analyticstest

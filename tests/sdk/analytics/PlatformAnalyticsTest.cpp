@@ -193,6 +193,9 @@ protected:
         static auto* clock = new FastClock;
         return *clock;
     }
+
+    // The SDK's start-up finds it installed and keeps it.
+    DreltPlatformClient::Installed platformClient;
 };
 
 // The client keeps and retries a failed batch, so its events are not queued again beside it.

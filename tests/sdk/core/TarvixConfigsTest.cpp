@@ -9,7 +9,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
 #include "platform/client/DreltPlatformClient.h"
-#include "platform/client/DreltPlatformUtils.h"
+#include "platform/handlers/DreltPlatformUtils.h"
 #include "sdk/core/TKLogger.h"
 #include "sdk/core/TarvixConfigs.h"
 #include "tests/engine/platform/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "platform/client/DreltPlatformUtils.h"
+#include "platform/handlers/DreltPlatformUtils.h"
 
 #include <cxxabi.h>
 

@@ -1,25 +1,14 @@
-// The main loop and the queue executor of DreltPlatformClient.
+// The main loop and the queue executor of PlatformClient.
 
 #include <algorithm>
 
-#include "platform/client/DreltPlatformClient.h"
-#include "platform/client/DreltPlatformClientState.h"
+#include "platform/client/PlatformClient.h"
 #include "platform/client/DreltPlatformConfig.h"
 
 namespace Drelt::Platform {
 namespace {
 
-using RequestStatus = DreltPlatformClient::RequestStatus;
-
-DreltPlatformClient::HandlerPointer Head(DreltPlatformClientState::HandlerQueue& queue) {
-    std::lock_guard lock(queue.mutex);
-    return queue.handlers.empty() ? nullptr : queue.handlers.front();
-}
-
-void RemoveHead(DreltPlatformClientState::HandlerQueue& queue) {
-    std::lock_guard lock(queue.mutex);
-    queue.handlers.pop_front();
-}
+using RequestStatus = PlatformClient::RequestStatus;
 
 bool IsFailure(RequestStatus status) {
     return status == RequestStatus::FailedTimeOut || status == RequestStatus::FailedInvalidData ||
@@ -41,21 +30,20 @@ void LogLoopError(std::string_view loop, const std::exception& error) {
 
 }  // namespace
 
-void DreltPlatformClient::RunMainLoop(engine::CancellationToken token) {
-    auto& state = ClientState();
+void PlatformClient::RunMainLoop(engine::CancellationToken token) {
     while (!token.stop_requested()) {
         try {
-            if (const HandlerPointer head = Head(state.mainRequestQueue)) {
+            if (const HandlerPointer head = _mainRequestQueue.Head()) {
                 // The handler's own notification (LoginSuccessfulEvent, ...) is raised in here,
                 // before the request event below.
                 head->SendRequest();
                 const RequestStatus status = head->Status();
                 if (IsFailure(status)) {
-                    RaiseFromLoop(RequestFailedEvent, "RequestFailedEvent", head);
+                    RaiseFromLoop(_events.requestFailed, "RequestFailedEvent", head);
                 } else if (status == RequestStatus::SuccessCompleted) {
-                    RaiseFromLoop(RequestSucceededEvent, "RequestSucceededEvent", head);
+                    RaiseFromLoop(_events.requestSucceeded, "RequestSucceededEvent", head);
                 }
-                RemoveHead(state.mainRequestQueue);
+                _mainRequestQueue.RemoveHead();
             }
         } catch (const std::exception& error) {
             LogLoopError("MAIN LOOP", error);
@@ -63,91 +51,88 @@ void DreltPlatformClient::RunMainLoop(engine::CancellationToken token) {
         TimeSource().SleepFor(DreltPlatformConfig::PollInterval, token);
     }
     engine::Log::Info("Main Loop Canceled!");
-    state.mainLoopRunning = false;
+    _mainLoopRunning = false;
     engine::Log::Info("Main Loop Halted!");
-    state.initialized = false;
-    state.loggedIn = false;
+    _initialized = false;
+    _loggedIn = false;
 }
 
-void DreltPlatformClient::StartQueueExecutor() {
-    auto& state = ClientState();
+void PlatformClient::StartQueueExecutor() {
     std::jthread endedExecutor;
     {
-        std::lock_guard lock(state.loopsMutex);
+        std::lock_guard lock(_loopsMutex);
         // A login that completes after Close starts nothing.
-        if (state.queueExecutorRunning || state.mainLoop.get_stop_source().stop_requested()) {
+        if (_queueExecutorRunning || _mainLoop.get_stop_source().stop_requested()) {
             return;
         }
-        endedExecutor = std::move(state.queueExecutor);
-        state.queueExecutorRunning = true;
-        state.queueExecutor = std::jthread(&DreltPlatformClient::RunQueueExecutor);
+        endedExecutor = std::move(_queueExecutor);
+        _queueExecutorRunning = true;
+        _queueExecutor = std::jthread([this](engine::CancellationToken token) { RunQueueExecutor(std::move(token)); });
     }
     engine::Log::Info("Queue Execution Started.");
 }
 
-void DreltPlatformClient::RunQueueExecutor(engine::CancellationToken token) {
-    auto& state = ClientState();
+void PlatformClient::RunQueueExecutor(engine::CancellationToken token) {
     bool applyTimeout = false;
     for (;;) {
         engine::Clock& clock = TimeSource();
         clock.SleepFor(DreltPlatformConfig::PollInterval, token);
         if (token.stop_requested()) break;
-        if (!state.loggedIn) continue;
+        if (!_loggedIn) continue;
         {
-            std::lock_guard lock(state.requestQueue.mutex);
-            if (state.requestQueue.handlers.empty()) continue;
+            std::lock_guard lock(_requestQueue.mutex);
+            if (_requestQueue.handlers.empty()) continue;
         }
-        const int failedAttempts = state.failedQueueExecutionAttempts;
+        const int failedAttempts = _failedQueueExecutionAttempts;
         if (applyTimeout && failedAttempts > 0) {
             // Close does not cut the delay short; only the end of the process does.
-            clock.SleepFor(RetryDelay(failedAttempts), state.exiting.get_token());
+            clock.SleepFor(RetryDelay(failedAttempts), _exiting.get_token());
             applyTimeout = false;
             if (token.stop_requested()) break;
         }
         try {
-            ExecuteRequestQueueHead(Head(state.requestQueue), applyTimeout);
+            ExecuteRequestQueueHead(_requestQueue.Head(), applyTimeout);
         } catch (const std::exception& error) {
             LogLoopError("QUEUE EXECUTION", error);
         }
     }
-    state.queueExecutorRunning = false;
+    _queueExecutorRunning = false;
 }
 
-void DreltPlatformClient::ExecuteRequestQueueHead(const HandlerPointer& head, bool& applyTimeout) {
-    auto& state = ClientState();
+void PlatformClient::ExecuteRequestQueueHead(const HandlerPointer& head, bool& applyTimeout) {
     switch (head->Status()) {
         case RequestStatus::ReadyToSend: head->SendRequest(); break;
         case RequestStatus::WaitingForAnswer: break;
         case RequestStatus::SuccessCompleted:
-            state.failedQueueExecutionAttempts = 0;
+            _failedQueueExecutionAttempts = 0;
             engine::Log::Info("Request Completed Successfully");
-            RemoveHead(state.requestQueue);
-            RaiseFromLoop(RequestSucceededEvent, "RequestSucceededEvent", head);
+            _requestQueue.RemoveHead();
+            RaiseFromLoop(_events.requestSucceeded, "RequestSucceededEvent", head);
             break;
         case RequestStatus::FailedTimeOut:
             engine::Log::Warning("Request Time out");
-            RaiseFromLoop(RequestFailedEvent, "RequestFailedEvent", head);
+            RaiseFromLoop(_events.requestFailed, "RequestFailedEvent", head);
             head->SetRequestStatus(RequestStatus::ReadyToSend);
             break;
         case RequestStatus::FailedInvalidData:
             engine::Log::Error("Request Failed Due To Invalid Data");
-            RemoveHead(state.requestQueue);
-            RaiseFromLoop(RequestFailedEvent, "RequestFailedEvent", head);
+            _requestQueue.RemoveHead();
+            RaiseFromLoop(_events.requestFailed, "RequestFailedEvent", head);
             break;
         case RequestStatus::FailedUnknown:
             engine::Log::Error("Request Failed Due To Unknown Error");
-            ++state.failedQueueExecutionAttempts;
+            ++_failedQueueExecutionAttempts;
             applyTimeout = true;
-            RaiseFromLoop(RequestFailedEvent, "RequestFailedEvent", head);
+            RaiseFromLoop(_events.requestFailed, "RequestFailedEvent", head);
             head->SetRequestStatus(RequestStatus::ReadyToSend);
             break;
         case RequestStatus::FailedSessionExpired:
             engine::Log::Error("Request Failed Due To Expired Session");
-            ++state.failedQueueExecutionAttempts;
+            ++_failedQueueExecutionAttempts;
             applyTimeout = true;
-            RaiseFromLoop(RequestFailedEvent, "RequestFailedEvent", head);
+            RaiseFromLoop(_events.requestFailed, "RequestFailedEvent", head);
             head->SetRequestStatus(RequestStatus::ReadyToSend);
-            state.loggedIn = false;
+            _loggedIn = false;
             break;
     }
 }

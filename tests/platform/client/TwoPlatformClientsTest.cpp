@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devworld/platform/PlatformServer.h"
+#include "engine/platform/Log.h"
+#include "platform/client/PlatformClient.h"
+#include "tests/engine/platform/TempFolder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Drelt::Platform::PlatformClient;
+using Drelt::Platform::PlatformClientEvents;
+namespace TKClient = Drelt::Platform::TKClient;
+
+// One platform client with events of its own against a platform server of its own.
+struct ClientAndServer {
+    explicit ClientAndServer(const std::string& name)
+        : apiKey(name + "-api-key"), server({.apiKey = apiKey, .dataDirectory = serverData.Path()}) {
+        server.Start();
+        loginSubscription = events.loginSuccessful.SubscribeScoped([this] { ++logins; });
+        client->SetServer(server.HostName(), server.CaFile());
+        client->Initialize(
+            Drelt::Platform::EnvironmentMode::Live, false,
+            [this](const std::string& endPoint, bool debugMode) {
+                return client->CreateHttpServiceClient(endPoint, debugMode);
+            },
+            engine::Clock::System());
+    }
+
+    void LogIn() {
+        TKClient::LoginRequest request;
+        request.__set_apiKey(apiKey);
+        client->OpenTransport();
+        client->Login(request);
+    }
+
+    std::set<std::string> StoredReplayIds() const {
+        std::set<std::string> ids;
+        for (const auto& event : server.StoredEvents()) ids.insert(event.replay_id);
+        return ids;
+    }
+
+    const std::string apiKey;
+    TempFolder serverData;
+    devworld::PlatformServer server;
+    PlatformClientEvents events;
+    engine::Subscription loginSubscription;
+    std::atomic<int> logins{0};
+    std::unique_ptr<PlatformClient> client = std::make_unique<PlatformClient>(events);
+};
+
+std::vector<TKClient::AnalyticsEvent> MakeEvents(const std::string& prefix, std::size_t count) {
+    std::vector<TKClient::AnalyticsEvent> events(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        events[i].__set_name("Level_Start");
+        events[i].__set_replay_id(prefix + "-" + std::to_string(i));
+        events[i].__set_timestamp(1700000000000 + static_cast<std::int64_t>(i));
+    }
+    return events;
+}
+
+std::set<std::string> ReplayIds(const std::vector<TKClient::AnalyticsEvent>& events) {
+    std::set<std::string> ids;
+    for (const auto& event : events) ids.insert(event.replay_id);
+    return ids;
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + 20s;
+    while (!done() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(10ms);
+    return done();
+}
+
+// Two clients in one process log in at the same time, each to its own server with its own key,
+// send their own analytics there and nowhere else, and end without touching each other.
+TEST(TwoPlatformClientsTest, EachLogsInAndDeliversToItsOwnServerAndBothEndCleanly) {
+    engine::LogCapture log;
+    ClientAndServer first("first");
+    ClientAndServer second("second");
+
+    first.LogIn();
+    second.LogIn();
+    ASSERT_TRUE(WaitFor([&] { return first.logins == 1 && second.logins == 1; }));
+    EXPECT_FALSE(log.Contains("Another login attempt in progress"));
+    EXPECT_NE(first.client->SessionId(), second.client->SessionId());
+
+    auto firstEvents = MakeEvents("first", 25);
+    auto secondEvents = MakeEvents("second", 12);
+    const auto firstIds = ReplayIds(firstEvents);
+    const auto secondIds = ReplayIds(secondEvents);
+    first.client->TrackAnalyticsEvent(firstEvents);
+    second.client->TrackAnalyticsEvent(secondEvents);
+    ASSERT_TRUE(WaitFor([&] { return first.StoredReplayIds() == firstIds && second.StoredReplayIds() == secondIds; }))
+        << "first server holds " << first.StoredReplayIds().size() << ", second " << second.StoredReplayIds().size();
+
+    // Ending one leaves the other working.
+    first.client.reset();
+    EXPECT_EQ(log.Count("Main Loop Halted!"), 1u);
+    auto late = MakeEvents("late", 3);
+    second.client->TrackAnalyticsEvent(late);
+    std::set<std::string> expected = secondIds;
+    expected.insert({"late-0", "late-1", "late-2"});
+    ASSERT_TRUE(WaitFor([&] { return second.StoredReplayIds() == expected; }));
+    EXPECT_EQ(first.StoredReplayIds(), firstIds);
+
+    second.client.reset();
+    EXPECT_EQ(log.Count("Main Loop Halted!"), 2u);
+    first.server.Stop();
+    second.server.Stop();
+}
+
+}  // namespace
