@@ -47,7 +47,7 @@ private:
     std::atomic<Duration::rep> _skipped{0};
 };
 
-// Made before main, so it outlives the platform client's state.
+// Outlives the SDK's platform client, which ends with the test's shut-down.
 SkippingClock skippingClock;
 
 constexpr int kReportedEvents = 10000;

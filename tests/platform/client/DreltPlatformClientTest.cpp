@@ -330,5 +330,43 @@ TEST_F(DreltPlatformClientTest, InitializeAfterCloseRunsOneMainLoopOnAFreshClien
     EXPECT_FALSE(log.Contains("Main Loop is not processing"));
 }
 
+// The static names reach the installed client; without one they answer as a client that never
+// logged in, keep the events handed to them and drop the rest with a warning.
+TEST(InstalledPlatformClientTest, StaticCallsReachTheInstalledClientAndAreSafeWithoutOne) {
+    engine::LogCapture log;
+    std::vector<TKClient::AnalyticsEvent> events(3);
+    TKClient::LoginResponse response;
+    response.__set_sessionID("session-1");
+
+    const auto expectNoClient = [&] {
+        EXPECT_EQ(DreltPlatformClient::Current(), nullptr);
+        EXPECT_FALSE(DreltPlatformClient::Initialized());
+        EXPECT_FALSE(DreltPlatformClient::LoginResponse().has_value());
+        EXPECT_EQ(DreltPlatformClient::SessionId(), "");
+        EXPECT_EQ(&DreltPlatformClient::TimeSource(), &engine::Clock::System());
+        EXPECT_TRUE(DreltPlatformClient::TrackAnalyticsEvent(events).empty());
+        EXPECT_EQ(events.size(), 3u);
+    };
+    expectNoClient();
+    DreltPlatformClient::SetLoginResponse(response);
+    DreltPlatformClient::Close();
+    EXPECT_TRUE(log.Contains("There is no platform client; SetLoginResponse is dropped."));
+    EXPECT_FALSE(log.Contains("Close is dropped"));
+
+    {
+        const DreltPlatformClient::Installed installed;
+        EXPECT_EQ(DreltPlatformClient::Current(), &installed.Client());
+        EXPECT_THROW({ const DreltPlatformClient::Installed second; }, std::logic_error);
+        EXPECT_EQ(DreltPlatformClient::Current(), &installed.Client());
+
+        DreltPlatformClient::SetLoginResponse(response);
+        EXPECT_EQ(installed.Client().SessionId(), "session-1");
+        EXPECT_EQ(BatchSizes(DreltPlatformClient::TrackAnalyticsEvent(events)), (std::vector<std::size_t>{3}));
+        EXPECT_TRUE(events.empty());
+    }
+    events.resize(3);
+    expectNoClient();
+}
+
 }  // namespace
 }  // namespace platformtest

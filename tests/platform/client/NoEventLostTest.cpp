@@ -36,9 +36,6 @@ private:
     int _factor;
 };
 
-// Made before main, so it outlives the platform client's state.
-ScaledClock fastClock(50);
-
 constexpr const char* kApiKey = "no-event-lost-api-key";
 
 TKClient::LoginRequest FirstLogin() {
@@ -86,6 +83,7 @@ TEST(NoEventLostTest, ThousandEventsArriveUnchangedThroughAServerFailingEveryThi
     server.Start();
     engine::Log::SetConsoleEnabled(false);
     engine::LogCapture log;
+    ScaledClock fastClock(50);
     const DreltPlatformClient::Installed installed;
 
     // Two good calls (one answering in the old header form, one gzip-compressed), then a failure.

@@ -64,7 +64,7 @@ void PlatformClientFixture::LogIn() {
     DreltPlatformClient::RequestSucceededEvent.Unsubscribe(subscription);
 }
 
-std::vector<TKClient::AnalyticsEvent> PlatformClientFixture::MakeEvents(std::size_t count, const std::string& prefix) {
+std::vector<TKClient::AnalyticsEvent> MakeEvents(std::size_t count, const std::string& prefix) {
     std::vector<TKClient::AnalyticsEvent> events(count);
     for (std::size_t i = 0; i < count; ++i) {
         events[i].__set_name("Level_Start");
@@ -74,7 +74,7 @@ std::vector<TKClient::AnalyticsEvent> PlatformClientFixture::MakeEvents(std::siz
     return events;
 }
 
-TKClient::LoginRequest PlatformClientFixture::MakeLoginRequest(const std::string& apiKey) {
+TKClient::LoginRequest MakeLoginRequest(const std::string& apiKey) {
     TKClient::LoginRequest request;
     request.__set_apiKey(apiKey);
     return request;

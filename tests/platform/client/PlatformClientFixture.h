@@ -38,6 +38,10 @@ private:
     std::vector<T> _items;
 };
 
+// `count` Level_Start events with the replay ids "<prefix>-0", "<prefix>-1", ...
+std::vector<TKClient::AnalyticsEvent> MakeEvents(std::size_t count, const std::string& prefix = "event");
+TKClient::LoginRequest MakeLoginRequest(const std::string& apiKey = "api-key");
+
 // The platform client on a scripted service client and the test clock, installed for the test.
 class PlatformClientFixture : public ::testing::Test {
 protected:
@@ -53,9 +57,6 @@ protected:
     // Opens the transport and logs in with the scripted client's next login reply; returns once
     // the main loop has reported the login.
     void LogIn();
-
-    static std::vector<TKClient::AnalyticsEvent> MakeEvents(std::size_t count, const std::string& prefix = "event");
-    static TKClient::LoginRequest MakeLoginRequest(const std::string& apiKey = "api-key");
 
     // What the handlers a test drives itself reach the client through.
     Drelt::Platform::RequestHandlers::RequestContext& Context() { return installed.Client().HandlerContext(); }

@@ -11,7 +11,7 @@ bool IsLoopWait(engine::Clock::Duration duration) {
     return duration < Drelt::Platform::RequestHandlers::RequestHandler::DefaultTimeout;
 }
 
-// Made before main, so it is destroyed after the platform client's state, whose loops use it.
+// Shared by the tests' clients, each of which ends with its test.
 TestClock globalClock;
 
 }  // namespace

@@ -42,7 +42,7 @@ private:
     std::vector<Duration> _waits;
 };
 
-// The clock the platform client runs on in these tests; it outlives the client's static state.
+// The clock the platform client runs on in these tests; it outlives every test's client.
 TestClock& Clock();
 
 }  // namespace platformtest

@@ -13,13 +13,14 @@
 #include "engine/platform/Log.h"
 #include "platform/client/PlatformClient.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/platform/client/PlatformClientFixture.h"
 
+namespace platformtest {
 namespace {
 
 using namespace std::chrono_literals;
 using Drelt::Platform::PlatformClient;
 using Drelt::Platform::PlatformClientEvents;
-namespace TKClient = Drelt::Platform::TKClient;
 
 // One platform client with events of its own against a platform server of its own.
 struct ClientAndServer {
@@ -37,10 +38,8 @@ struct ClientAndServer {
     }
 
     void LogIn() {
-        TKClient::LoginRequest request;
-        request.__set_apiKey(apiKey);
         client->OpenTransport();
-        client->Login(request);
+        client->Login(MakeLoginRequest(apiKey));
     }
 
     std::set<std::string> StoredReplayIds() const {
@@ -57,16 +56,6 @@ struct ClientAndServer {
     std::atomic<int> logins{0};
     std::unique_ptr<PlatformClient> client = std::make_unique<PlatformClient>(events);
 };
-
-std::vector<TKClient::AnalyticsEvent> MakeEvents(const std::string& prefix, std::size_t count) {
-    std::vector<TKClient::AnalyticsEvent> events(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        events[i].__set_name("Level_Start");
-        events[i].__set_replay_id(prefix + "-" + std::to_string(i));
-        events[i].__set_timestamp(1700000000000 + static_cast<std::int64_t>(i));
-    }
-    return events;
-}
 
 std::set<std::string> ReplayIds(const std::vector<TKClient::AnalyticsEvent>& events) {
     std::set<std::string> ids;
@@ -93,8 +82,8 @@ TEST(TwoPlatformClientsTest, EachLogsInAndDeliversToItsOwnServerAndBothEndCleanl
     EXPECT_FALSE(log.Contains("Another login attempt in progress"));
     EXPECT_NE(first.client->SessionId(), second.client->SessionId());
 
-    auto firstEvents = MakeEvents("first", 25);
-    auto secondEvents = MakeEvents("second", 12);
+    auto firstEvents = MakeEvents(25, "first");
+    auto secondEvents = MakeEvents(12, "second");
     const auto firstIds = ReplayIds(firstEvents);
     const auto secondIds = ReplayIds(secondEvents);
     first.client->TrackAnalyticsEvent(firstEvents);
@@ -105,7 +94,7 @@ TEST(TwoPlatformClientsTest, EachLogsInAndDeliversToItsOwnServerAndBothEndCleanl
     // Ending one leaves the other working.
     first.client.reset();
     EXPECT_EQ(log.Count("Main Loop Halted!"), 1u);
-    auto late = MakeEvents("late", 3);
+    auto late = MakeEvents(3, "late");
     second.client->TrackAnalyticsEvent(late);
     std::set<std::string> expected = secondIds;
     expected.insert({"late-0", "late-1", "late-2"});
@@ -119,3 +108,4 @@ TEST(TwoPlatformClientsTest, EachLogsInAndDeliversToItsOwnServerAndBothEndCleanl
 }
 
 }  // namespace
+}  // namespace platformtest

@@ -88,7 +88,7 @@ protected:
         return WaitFor([this] { return loggedIn.load(); });
     }
 
-    // Outlives the platform client's threads, which keep it until the process ends.
+    // Outlives the fixture's platform client, which the base class destroys after this class's members.
     static FastClock& Clock() {
         static auto* clock = new FastClock;
         return *clock;

@@ -183,17 +183,13 @@ protected:
         PlatformAnalyticsTest::SetUp();
         DreltPlatformClient::SetServer(server->HostName(), server->CaFile());
         DreltPlatformClient::Initialize(Drelt::Platform::EnvironmentMode::Live, false,
-                                        &DreltPlatformClient::CreateHttpServiceClient, Clock());
+                                        &DreltPlatformClient::CreateHttpServiceClient, fastClock);
         DreltPlatformClient::OpenTransport();
         ASSERT_TRUE(WaitFor([] { return DreltPlatformClient::Initialized(); }));
     }
 
-    // Outlives the platform client's threads, which keep it until the process ends.
-    static FastClock& Clock() {
-        static auto* clock = new FastClock;
-        return *clock;
-    }
-
+    // Declared before the client, which runs on it until it is destroyed.
+    FastClock fastClock;
     // The SDK's start-up finds it installed and keeps it.
     DreltPlatformClient::Installed platformClient;
 };
@@ -255,9 +251,9 @@ TEST_P(UnreachablePlatformTest, TheCloseAfterTheSessionEndWaitsWithinItsLimit) {
     TarvixEvent::SendCustomEvent("Unanswered", {});
     TarvixAnalyticsController().OnApplicationQuit();
 
-    const auto start = Clock().Now();
+    const auto start = fastClock.Now();
     Tarvix::ShutDown();
-    const auto waited = Clock().Now() - start;
+    const auto waited = fastClock.Now() - start;
 
     // Well below the client's 30-second timeout, which would end an unbounded wait.
     EXPECT_LT(waited, Tarvix::DreltAnalytic::EndWaitLimit + 3s);
