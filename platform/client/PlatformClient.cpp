@@ -93,9 +93,12 @@ PlatformClient::~PlatformClient() {
     _queueExecutor.request_stop();
     _exiting.request_stop();
     {
+        // The call in flight ends and a loop waiting for the call lock makes no call after it.
         std::lock_guard lock(_callMutex);
+        _closed = true;
         _currentCall.request_stop();
     }
+    _callFinished.notify_all();
     if (_mainLoop.joinable()) _mainLoop.join();
     if (_queueExecutor.joinable()) _queueExecutor.join();
 }

@@ -301,6 +301,21 @@ TEST_F(DreltPlatformClientTest, CloseCancelsEveryPendingCallAndReturnsWhileTheSe
     EXPECT_FALSE(service->Overlapped());
 }
 
+TEST_F(DreltPlatformClientTest, DestroyingTheClientEndsTheCallInFlightAndSendsNoCallWaitingForIt) {
+    LogIn();
+    service->ScriptRewardingWindow(
+        [](engine::CancellationToken token) -> TKClient::RewardingWindow { HangUntilCancelled(token); });
+    DreltPlatformClient::GetRewardingWindow("nft-1");
+    ASSERT_TRUE(RunUntil([&] { return service->CallsOf("getRewardingWindow").size() == 1; }));
+    DreltPlatformClient::Login(MakeLoginRequest("again"));
+    ASSERT_TRUE(RunUntil([&] { return log.Count("[LOGIN] Attempting Login.") == 2; }, 1));
+
+    installed.reset();
+    EXPECT_EQ(DreltPlatformClient::Current(), nullptr);
+    EXPECT_EQ(service->CallsOf("login").size(), 1u) << "the waiting login went out while the client ended";
+    EXPECT_FALSE(service->Overlapped());
+}
+
 TEST_F(DreltPlatformClientTest, InitializeAfterCloseRunsOneMainLoopOnAFreshClient) {
     std::vector<std::shared_ptr<ScriptedServiceClient>> made;
     const auto factory = [&](const std::string&, bool) -> std::shared_ptr<TKClient::ServiceClient> {

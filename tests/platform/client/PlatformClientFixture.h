@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,11 +60,12 @@ protected:
     void LogIn();
 
     // What the handlers a test drives itself reach the client through.
-    Drelt::Platform::RequestHandlers::RequestContext& Context() { return installed.Client().HandlerContext(); }
+    Drelt::Platform::RequestHandlers::RequestContext& Context() { return installed->Client().HandlerContext(); }
 
     engine::LogCapture log;
     std::shared_ptr<ScriptedServiceClient> service = std::make_shared<ScriptedServiceClient>();
-    DreltPlatformClient::Installed installed;
+    // A test may end it early.
+    std::optional<DreltPlatformClient::Installed> installed{std::in_place};
 };
 
 }  // namespace platformtest
