@@ -4,6 +4,9 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/handlers/RewardingWindowRequestHandler.h"
+#include "platform/handlers/TokenBalanceRequestHandler.h"
+
 namespace Drelt::Platform {
 
 namespace {
@@ -27,8 +30,8 @@ void OnCurrent(std::string_view name, Operation&& operation) {
 
 }  // namespace
 
-PlatformClientEvents& DreltPlatformClient::Events() {
-    static PlatformClientEvents events;
+RequestHandlers::RequestEvents& DreltPlatformClient::Events() {
+    static RequestHandlers::RequestEvents events;
     return events;
 }
 
@@ -104,11 +107,16 @@ std::vector<DreltPlatformClient::TrackHandlerPointer> DreltPlatformClient::Track
 }
 
 void DreltPlatformClient::GetTokenBalances(const std::string& walletAddress, const std::string& nftId) {
-    OnCurrent("GetTokenBalances", [&](PlatformClient& client) { client.GetTokenBalances(walletAddress, nftId); });
+    OnCurrent("GetTokenBalances", [&](PlatformClient& client) {
+        client.Send(std::make_shared<RequestHandlers::TokenBalanceRequestHandler>(client.HandlerContext(),
+                                                                                  walletAddress, nftId));
+    });
 }
 
 void DreltPlatformClient::GetRewardingWindow(const std::string& nftId) {
-    OnCurrent("GetRewardingWindow", [&](PlatformClient& client) { client.GetRewardingWindow(nftId); });
+    OnCurrent("GetRewardingWindow", [&](PlatformClient& client) {
+        client.Send(std::make_shared<RequestHandlers::RewardingWindowRequestHandler>(client.HandlerContext(), nftId));
+    });
 }
 
 void DreltPlatformClient::Close() {
@@ -161,15 +169,14 @@ void DreltPlatformClient::OnLoginRequestCompleted(RequestStatus status) {
 void DreltPlatformClient::OnTokenBalanceRequestCompleted(const std::string& nftId,
                                                          const std::optional<std::string>& zotBalance,
                                                          RequestStatus status) {
-    OnCurrent("OnTokenBalanceRequestCompleted",
-              [&](PlatformClient& client) { client.OnTokenBalanceRequestCompleted(nftId, zotBalance, status); });
+    RequestHandlers::RaiseFromLoop(Events().tokenBalanceResulted, "TokenBalanceRequestResulted", nftId, zotBalance,
+                                   status);
 }
 
 void DreltPlatformClient::OnRewardingWindowRequestCompleted(const std::string& nftId, std::int64_t rewardingWindow,
                                                             RequestStatus status) {
-    OnCurrent("OnRewardingWindowRequestCompleted", [&](PlatformClient& client) {
-        client.OnRewardingWindowRequestCompleted(nftId, rewardingWindow, status);
-    });
+    RequestHandlers::RaiseFromLoop(Events().rewardingWindowResulted, "RewardingWindowRequestResulted", nftId,
+                                   rewardingWindow, status);
 }
 
 }  // namespace Drelt::Platform

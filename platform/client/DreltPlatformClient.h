@@ -71,13 +71,14 @@ public:
 
     static void OnOpenTransportCompleted(bool success);
     static void OnLoginRequestCompleted(RequestStatus status);
+    // Raise the process's result events, with or without a current client.
     static void OnTokenBalanceRequestCompleted(const std::string& nftId, const std::optional<std::string>& zotBalance,
                                                RequestStatus status);
     static void OnRewardingWindowRequestCompleted(const std::string& nftId, std::int64_t rewardingWindow,
                                                   RequestStatus status);
 
     // The process's events, which every installed client raises.
-    static PlatformClientEvents& Events();
+    static RequestHandlers::RequestEvents& Events();
     static engine::Event<bool>& OpenTransportCompletedEvent;
     static engine::Event<>& LoginSuccessfulEvent;
     static engine::Event<RequestStatus>& LoginFailedEvent;

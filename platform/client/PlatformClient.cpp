@@ -11,8 +11,6 @@
 #include "platform/client/DreltPlatformConfig.h"
 #include "platform/handlers/LoginRequestHandler.h"
 #include "platform/handlers/OpenTransportRequestHandler.h"
-#include "platform/handlers/RewardingWindowRequestHandler.h"
-#include "platform/handlers/TokenBalanceRequestHandler.h"
 #include "platform/handlers/TrackAnalyticsEventsRequestHandler.h"
 #include "platform/rpc/ServiceClient.h"
 #include "platform/transport/DreltHttpTransport.h"
@@ -21,8 +19,7 @@ namespace Drelt::Platform {
 
 using RequestHandlers::LoginRequestHandler;
 using RequestHandlers::OpenTransportRequestHandler;
-using RequestHandlers::RewardingWindowRequestHandler;
-using RequestHandlers::TokenBalanceRequestHandler;
+using RequestHandlers::RaiseFromLoop;
 using RequestHandlers::TrackAnalyticsEventsRequestHandler;
 
 namespace {
@@ -83,7 +80,7 @@ bool HoldsUnfinished(const std::deque<PlatformClient::HandlerPointer>& handlers)
 
 }  // namespace
 
-PlatformClient::PlatformClient(PlatformClientEvents& events)
+PlatformClient::PlatformClient(RequestHandlers::RequestEvents& events)
     : _events(events),
       _factory(HttpServiceClientFactory()),
       _clock(&engine::Clock::System()) {}
@@ -235,13 +232,7 @@ std::vector<PlatformClient::TrackHandlerPointer> PlatformClient::TrackAnalyticsE
     return created;
 }
 
-void PlatformClient::GetTokenBalances(const std::string& walletAddress, const std::string& nftId) {
-    _requestQueue.Push(std::make_shared<TokenBalanceRequestHandler>(HandlerContext(), walletAddress, nftId));
-}
-
-void PlatformClient::GetRewardingWindow(const std::string& nftId) {
-    _requestQueue.Push(std::make_shared<RewardingWindowRequestHandler>(HandlerContext(), nftId));
-}
+void PlatformClient::Send(HandlerPointer handler) { _requestQueue.Push(std::move(handler)); }
 
 void PlatformClient::Close() {
     const std::lock_guard lifecycle(_lifecycleMutex);
@@ -314,17 +305,6 @@ void PlatformClient::OnLoginRequestCompleted(RequestStatus status) {
     _deltaTimeWithServer = delta.count();
     engine::Log::Info("Server Time: " + LongDateTimeText(serverTime));
     engine::Log::Info("Delta Time: " + TimeSpanText(delta));
-}
-
-void PlatformClient::OnTokenBalanceRequestCompleted(const std::string& nftId,
-                                                         const std::optional<std::string>& zotBalance,
-                                                         RequestStatus status) {
-    RaiseFromLoop(_events.tokenBalanceResulted, "TokenBalanceRequestResulted", nftId, zotBalance, status);
-}
-
-void PlatformClient::OnRewardingWindowRequestCompleted(const std::string& nftId, std::int64_t rewardingWindow,
-                                                            RequestStatus status) {
-    RaiseFromLoop(_events.rewardingWindowResulted, "RewardingWindowRequestResulted", nftId, rewardingWindow, status);
 }
 
 std::shared_ptr<TKClient::ServiceClient> PlatformClient::BeginServiceCall(const engine::CancellationSource& call) {

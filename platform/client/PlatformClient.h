@@ -18,10 +18,9 @@
 
 #include "engine/core/Event.h"
 #include "engine/platform/Background.h"
-#include "engine/platform/Log.h"
 #include "platform/client/EnvironmentMode.h"
-#include "platform/handlers/DreltPlatformUtils.h"
 #include "platform/handlers/RequestContext.h"
+#include "platform/handlers/RequestEvents.h"
 #include "platform/handlers/RequestHandler.h"
 #include "platform/rpc/drelt_types.h"
 
@@ -35,27 +34,13 @@ class TrackAnalyticsEventsRequestHandler;
 
 namespace Drelt::Platform {
 
-// What a platform client reports, raised on its background threads.
-struct PlatformClientEvents {
-    using RequestStatus = RequestHandlers::RequestStatus;
-    using HandlerPointer = std::shared_ptr<RequestHandlers::RequestHandler>;
-
-    engine::Event<bool> openTransportCompleted;
-    engine::Event<> loginSuccessful;
-    engine::Event<RequestStatus> loginFailed;
-    // nftId, ZOT balance as decimal text (none when the call failed), status.
-    engine::Event<const std::string&, const std::optional<std::string>&, RequestStatus> tokenBalanceResulted;
-    // nftId, remaining window in seconds (0 when the call failed), status.
-    engine::Event<const std::string&, std::int64_t, RequestStatus> rewardingWindowResulted;
-    engine::Event<const HandlerPointer&> requestSucceeded;
-    engine::Event<const HandlerPointer&> requestFailed;
-};
-
 // A gateway to the Drelt platform. Operations queue request handlers; two background loops drive
 // them: the main loop gives open-transport and login one attempt each, and the queue executor,
 // started by the first successful login, sends the request queue's head one at a time, retrying
 // failures with a growing delay. Outcomes arrive through the events the client was made with,
 // raised on those background threads; a subscriber that throws is logged and the loops carry on.
+// Operations beyond the transport, the login and the analytics batches are handlers of their own
+// kind, queued with Send, that report their results on the events themselves.
 //
 // The client owns its queues, loops, service client and login state; destroying it stops and
 // joins its loops. The events and the clock given to it must outlive it.
@@ -69,12 +54,12 @@ public:
     using ServiceClientFactory =
         std::function<std::shared_ptr<TKClient::ServiceClient>(const std::string& endPoint, bool debugMode)>;
 
-    explicit PlatformClient(PlatformClientEvents& events);
+    explicit PlatformClient(RequestHandlers::RequestEvents& events);
     ~PlatformClient();
     PlatformClient(const PlatformClient&) = delete;
     PlatformClient& operator=(const PlatformClient&) = delete;
 
-    PlatformClientEvents& Events() const { return _events; }
+    RequestHandlers::RequestEvents& Events() const override { return _events; }
     // What the client's request handlers reach it through.
     RequestHandlers::RequestContext& HandlerContext() { return *this; }
 
@@ -98,8 +83,9 @@ public:
     // Fills queued batches that are not being sent up to MaxAnalyticsEventBatchCount, then queues
     // new batches for the rest. Empties `analyticsEvents`; returns only the new batches.
     std::vector<TrackHandlerPointer> TrackAnalyticsEvent(std::vector<TKClient::AnalyticsEvent>& analyticsEvents);
-    void GetTokenBalances(const std::string& walletAddress, const std::string& nftId);
-    void GetRewardingWindow(const std::string& nftId);
+    // Queues a handler made on HandlerContext() at the end of the request queue, which the queue
+    // executor sends in turn once logged in.
+    void Send(HandlerPointer handler);
     // Stops both loops (a running retry delay is waited out) and disposes the service client.
     // Cancels the call in flight and every call waiting for it, and returns without waiting for
     // them; the client is disposed when the call in flight ends. The queues keep their handlers.
@@ -113,13 +99,9 @@ public:
     std::string SessionId() const override;
     engine::Clock& TimeSource() override { return *_clock.load(); }
 
-    // Completion notifications of the handlers.
+    // Completion notifications of the handlers that open the transport and log in.
     void OnOpenTransportCompleted(bool success) override;
     void OnLoginRequestCompleted(RequestStatus status) override;
-    void OnTokenBalanceRequestCompleted(const std::string& nftId, const std::optional<std::string>& zotBalance,
-                                        RequestStatus status) override;
-    void OnRewardingWindowRequestCompleted(const std::string& nftId, std::int64_t rewardingWindow,
-                                           RequestStatus status) override;
 
 private:
     struct HandlerQueue {
@@ -150,20 +132,7 @@ private:
     void ExecuteRequestQueueHead(const HandlerPointer& head, bool& applyTimeout);
     void StartQueueExecutor();
 
-    // Raises an event for a background loop: a subscriber's exception is logged, not passed on.
-    template <typename... Params, typename... Args>
-    static void RaiseFromLoop(const engine::Event<Params...>& event, std::string_view eventName, Args&&... args) {
-        try {
-            event.Raise(std::forward<Args>(args)...);
-        } catch (const std::exception& error) {
-            engine::Log::Error("[DreltPlatformClient] A subscriber of " + std::string(eventName) +
-                               " failed: " + DreltPlatformUtils::ErrorText(error));
-        } catch (...) {
-            engine::Log::Error("[DreltPlatformClient] A subscriber of " + std::string(eventName) + " failed.");
-        }
-    }
-
-    PlatformClientEvents& _events;
+    RequestHandlers::RequestEvents& _events;
 
     // Serialises Initialize and Close.
     std::mutex _lifecycleMutex;

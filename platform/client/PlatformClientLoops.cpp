@@ -8,6 +8,7 @@
 namespace Drelt::Platform {
 namespace {
 
+using RequestHandlers::RaiseFromLoop;
 using RequestStatus = PlatformClient::RequestStatus;
 
 bool IsFailure(RequestStatus status) {

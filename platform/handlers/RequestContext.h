@@ -17,6 +17,8 @@ class ServiceClient;
 
 namespace Drelt::Platform::RequestHandlers {
 
+struct RequestEvents;
+
 enum class RequestStatus : std::int32_t {
     ReadyToSend = 0,
     WaitingForAnswer = 1,
@@ -28,7 +30,8 @@ enum class RequestStatus : std::int32_t {
 };
 
 // What a request handler reaches of the platform client that runs it: the service calls, the
-// login state, the clocks and the completion reports. A handler keeps a reference to its context,
+// login state, the clocks, the events it reports its result on and the completion reports that
+// change the client's state. A handler keeps a reference to its context,
 // which outlives every attempt the handler makes.
 class RequestContext {
 public:
@@ -70,12 +73,9 @@ public:
     // True while a login call of this context is in progress.
     virtual std::atomic<bool>& LoginInProgress() = 0;
 
+    virtual RequestEvents& Events() const = 0;
     virtual void OnOpenTransportCompleted(bool success) = 0;
     virtual void OnLoginRequestCompleted(RequestStatus status) = 0;
-    virtual void OnTokenBalanceRequestCompleted(const std::string& nftId, const std::optional<std::string>& zotBalance,
-                                                RequestStatus status) = 0;
-    virtual void OnRewardingWindowRequestCompleted(const std::string& nftId, std::int64_t rewardingWindow,
-                                                   RequestStatus status) = 0;
 
 protected:
     ~RequestContext() = default;

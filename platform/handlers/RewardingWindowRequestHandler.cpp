@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "platform/handlers/DreltPlatformUtils.h"
+#include "platform/handlers/RequestEvents.h"
 #include "platform/rpc/ServiceClient.h"
 
 namespace Drelt::Platform::RequestHandlers {
@@ -32,9 +33,11 @@ void RewardingWindowRequestHandler::LogFailure(const std::exception& error) {
 
 void RewardingWindowRequestHandler::OnRequestCompletedCallback(RequestStatus status) {
     if (status == RequestStatus::SuccessCompleted && _rewardingWindow) {
-        Context().OnRewardingWindowRequestCompleted(_rewardingWindow->nftID, _rewardingWindow->secs, status);
+        RaiseFromLoop(Context().Events().rewardingWindowResulted, "RewardingWindowRequestResulted",
+                      _rewardingWindow->nftID, _rewardingWindow->secs, status);
     } else {
-        Context().OnRewardingWindowRequestCompleted(_nftId, 0, status);
+        RaiseFromLoop(Context().Events().rewardingWindowResulted, "RewardingWindowRequestResulted", _nftId,
+                      std::int64_t{0}, status);
     }
 }
 

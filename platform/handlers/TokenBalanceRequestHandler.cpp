@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "platform/handlers/DreltPlatformUtils.h"
+#include "platform/handlers/RequestEvents.h"
 #include "platform/rpc/ServiceClient.h"
 
 namespace Drelt::Platform::RequestHandlers {
@@ -37,9 +38,11 @@ void TokenBalanceRequestHandler::OnRequestCompletedCallback(RequestStatus status
     if (status == RequestStatus::SuccessCompleted && _tokenBalance) {
         const std::optional<std::string> balance =
             _tokenBalance->__isset.tokens ? std::optional(_tokenBalance->tokens) : std::nullopt;
-        Context().OnTokenBalanceRequestCompleted(_tokenBalance->nftID, balance, status);
+        RaiseFromLoop(Context().Events().tokenBalanceResulted, "TokenBalanceRequestResulted", _tokenBalance->nftID,
+                      balance, status);
     } else {
-        Context().OnTokenBalanceRequestCompleted(_nftId, std::nullopt, status);
+        RaiseFromLoop(Context().Events().tokenBalanceResulted, "TokenBalanceRequestResulted", _nftId, std::nullopt,
+                      status);
     }
 }
 

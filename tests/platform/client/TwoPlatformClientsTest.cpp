@@ -20,7 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Drelt::Platform::PlatformClient;
-using Drelt::Platform::PlatformClientEvents;
 
 // One platform client with events of its own against a platform server of its own.
 struct ClientAndServer {
@@ -51,7 +50,7 @@ struct ClientAndServer {
     const std::string apiKey;
     TempFolder serverData;
     devworld::PlatformServer server;
-    PlatformClientEvents events;
+    Drelt::Platform::RequestHandlers::RequestEvents events;
     engine::Subscription loginSubscription;
     std::atomic<int> logins{0};
     std::unique_ptr<PlatformClient> client = std::make_unique<PlatformClient>(events);
