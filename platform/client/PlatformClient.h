@@ -5,18 +5,15 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/platform/Background.h"
 #include "platform/client/EnvironmentMode.h"
 #include "platform/handlers/RequestContext.h"
