@@ -4,6 +4,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
 #include <set>
 #include <string>
 #include <thread>
@@ -12,6 +15,7 @@
 #include "devworld/platform/PlatformServer.h"
 #include "engine/platform/Log.h"
 #include "platform/client/PlatformClient.h"
+#include "platform/handlers/TokenBalanceRequestHandler.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/platform/client/PlatformClientFixture.h"
 
@@ -20,6 +24,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Drelt::Platform::PlatformClient;
+using RequestStatus = PlatformClient::RequestStatus;
 
 // One platform client with events of its own against a platform server of its own.
 struct ClientAndServer {
@@ -27,6 +32,11 @@ struct ClientAndServer {
         : apiKey(name + "-api-key"), server({.apiKey = apiKey, .dataDirectory = serverData.Path()}) {
         server.Start();
         loginSubscription = events.loginSuccessful.SubscribeScoped([this] { ++logins; });
+        balanceSubscription = events.tokenBalanceResulted.SubscribeScoped(
+            [this](const std::string& nftId, const std::optional<std::string>&, RequestStatus status) {
+                std::lock_guard lock(balancesMutex);
+                balances.emplace_back(nftId, status);
+            });
         client->SetServer(server.HostName(), server.CaFile());
         client->Initialize(
             Drelt::Platform::EnvironmentMode::Live, false,
@@ -41,6 +51,16 @@ struct ClientAndServer {
         client->Login(MakeLoginRequest(apiKey));
     }
 
+    void AskForBalance(const std::string& nftId) {
+        client->Send(std::make_shared<Drelt::Platform::RequestHandlers::TokenBalanceRequestHandler>(
+            client->HandlerContext(), "0xwallet", nftId));
+    }
+
+    std::vector<std::pair<std::string, RequestStatus>> Balances() {
+        std::lock_guard lock(balancesMutex);
+        return balances;
+    }
+
     std::set<std::string> StoredReplayIds() const {
         std::set<std::string> ids;
         for (const auto& event : server.StoredEvents()) ids.insert(event.replay_id);
@@ -52,7 +72,10 @@ struct ClientAndServer {
     devworld::PlatformServer server;
     Drelt::Platform::RequestHandlers::RequestEvents events;
     engine::Subscription loginSubscription;
+    engine::Subscription balanceSubscription;
     std::atomic<int> logins{0};
+    std::mutex balancesMutex;
+    std::vector<std::pair<std::string, RequestStatus>> balances;
     std::unique_ptr<PlatformClient> client = std::make_unique<PlatformClient>(events);
 };
 
@@ -69,7 +92,8 @@ bool WaitFor(const std::function<bool()>& done) {
 }
 
 // Two clients in one process log in at the same time, each to its own server with its own key,
-// send their own analytics there and nowhere else, and end without touching each other.
+// send their own analytics there and nowhere else, hear only their own answers, and end without
+// touching each other.
 TEST(TwoPlatformClientsTest, EachLogsInAndDeliversToItsOwnServerAndBothEndCleanly) {
     engine::LogCapture log;
     ClientAndServer first("first");
@@ -89,6 +113,14 @@ TEST(TwoPlatformClientsTest, EachLogsInAndDeliversToItsOwnServerAndBothEndCleanl
     second.client->TrackAnalyticsEvent(secondEvents);
     ASSERT_TRUE(WaitFor([&] { return first.StoredReplayIds() == firstIds && second.StoredReplayIds() == secondIds; }))
         << "first server holds " << first.StoredReplayIds().size() << ", second " << second.StoredReplayIds().size();
+
+    // Each balance is asked on the client's own session and answered on its own events.
+    first.AskForBalance("nft-first");
+    second.AskForBalance("nft-second");
+    ASSERT_TRUE(WaitFor([&] { return first.Balances().size() == 1 && second.Balances().size() == 1; }));
+    using Answers = std::vector<std::pair<std::string, RequestStatus>>;
+    EXPECT_EQ(first.Balances(), (Answers{{"nft-first", RequestStatus::SuccessCompleted}}));
+    EXPECT_EQ(second.Balances(), (Answers{{"nft-second", RequestStatus::SuccessCompleted}}));
 
     // Ending one leaves the other working.
     first.client.reset();
