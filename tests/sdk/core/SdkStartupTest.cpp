@@ -175,6 +175,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailingStartUpTest,
                          ::testing::Values(StartUpFault::ControllerInit, StartUpFault::InitializedSubscriber),
                          [](const auto& info) { return FaultName(info.param); });
 
+// The SDK makes the platform client before anything of it runs and destroys it at shut-down; a
+// client the host installed first is the one the SDK uses, and it is the host's to end.
+TEST_F(SdkStartupTest, TheSdkOwnsThePlatformClientItMadeAndLeavesAHostsOwnAlone) {
+    ASSERT_EQ(DreltPlatformClient::Current(), nullptr);
+    StartApp();
+    ASSERT_NE(DreltPlatformClient::Current(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return loggedIn == 1; }));
+    Tarvix::ShutDown();
+    EXPECT_EQ(DreltPlatformClient::Current(), nullptr);
+    EXPECT_FALSE(DreltPlatformClient::Initialized());
+
+    const DreltPlatformClient::Installed hosts;
+    engine::LoadHooks::Run(engine::LoadStage::BeforeFirstScene);
+    engine::LoadHooks::Run(engine::LoadStage::AfterFirstScene);
+    EXPECT_EQ(DreltPlatformClient::Current(), &hosts.Client());
+    ASSERT_TRUE(RunUntil([&] { return loggedIn == 2; }));
+    EXPECT_TRUE(hosts.Client().LoginResponse().has_value());
+    Tarvix::ShutDown();
+    EXPECT_EQ(DreltPlatformClient::Current(), &hosts.Client());
+}
+
 TEST_F(SdkStartupTest, ASecondLaunchSendsTheSavedCredentialsAndTheServerSeesTheSameUser) {
     StartApp();
     ASSERT_TRUE(RunUntil([&] { return loggedIn == 1; }));
