@@ -25,11 +25,11 @@ inline void StoreBusyAirport() {
 // Tops every open line's queue up past the places at its gate.
 inline void FillQueues(game::Controller& airport) {
     for (int line = 0; line < airport.linesUnlocked; ++line) {
-        while (airport.lines[line].size() < static_cast<std::size_t>(game::Controller::QUEUE_PLACES + 2)) {
+        while (airport.Line(line).queue.size() < static_cast<std::size_t>(game::Controller::QUEUE_PLACES + 2)) {
             game::Passenger* figure = game::Passenger::CreateInHall(airport, false);
             figure->isLookingForLine = false;
             figure->line = line;
-            airport.lines[line].Join(*figure);
+            airport.JoinQueue(line, *figure);
         }
     }
 }
@@ -40,8 +40,8 @@ void CountBusyAirport(State& state, const game::Controller& airport) {
     int planes = 0;
     int queued = 0;
     for (int line = 0; line < airport.linesUnlocked; ++line) {
-        planes += static_cast<int>(airport.linesPlanes[line].size());
-        queued += static_cast<int>(airport.lines[line].size());
+        planes += static_cast<int>(airport.Line(line).planes.size());
+        queued += static_cast<int>(airport.Line(line).queue.size());
     }
     state.counters["lines"] = airport.linesUnlocked;
     state.counters["planes"] = planes;

@@ -128,20 +128,14 @@ void Passenger::Terminal(const engine::Vector3& at) {
     }
 
     if (isLookingForLine) {
-        int shortest = 0;
-        for (int open = 1; open < main->linesUnlocked; ++open) {
-            if (main->lines[open].size() < main->lines[shortest].size()) {
-                shortest = open;
-            }
-        }
-        line = shortest;
-        pos = static_cast<int>(main->lines[line].size());
-        main->lines[line].Join(*this);
+        line = main->ShortestQueue();
+        pos = static_cast<int>(main->Line(line).queue.size());
+        main->JoinQueue(line, *this);
         isLookingForLine = false;
         return;
     }
 
-    const int queued = static_cast<int>(main->lines[line].size());
+    const int queued = static_cast<int>(main->Line(line).queue.size());
     const int index = PlaceInQueue();
     if (queued < Controller::QUEUE_PLACES || index <= LAST_PLACE) {
         ky = 0.0f;
@@ -153,7 +147,7 @@ void Passenger::Terminal(const engine::Vector3& at) {
             return;
         }
     }
-    if (main->planeLoad[line] && at.x >= head.x - AT_HEAD_TOLERANCE) {
+    if (main->Line(line).planeAtGate && at.x >= head.x - AT_HEAD_TOLERANCE) {
         Board(at, head);
         return;
     }
@@ -162,7 +156,7 @@ void Passenger::Terminal(const engine::Vector3& at) {
     }
     inLine = true;
     target = {head.x - QUEUE_SPACING * static_cast<float>(pos), head.y, at.z};
-    speed = main->lineSpeed[line] * 2.1f;
+    speed = main->Line(line).speed * 2.1f;
     pos = index;
 }
 
@@ -171,13 +165,12 @@ void Passenger::Board(const engine::Vector3& at, const engine::Vector3& head) {
     // The figure hurries with every step. A paused frame (an advertisement holds the time scale at
     // 0) is no step: hurrying through a pause would overflow the speed and turn the walk into NaN.
     if (engine::Time::DeltaTime() > 0.0f) {
-        speed *= main->lineSpeed[line] * 1.5f;
+        speed *= main->Line(line).speed * 1.5f;
     }
     if (!(at.y < head.y - 0.5f)) {
         return;
     }
-    main->passLoad[line] = true;
-    main->lines[line].Leave(*this);
+    main->BoardPlane(line, *this);
     --main->figuresOffBus;
     main->AddPassCount(-1);
     if (main->prefabs.starParticle != nullptr && main->views.content != nullptr) {

@@ -37,7 +37,7 @@ void Show(engine::SpriteRenderer* look, bool shown) {
 }  // namespace
 
 float Plane::SpeedMult() const {
-    const float grown = main != nullptr ? static_cast<float>(main->lineLevel[line]) / 30.0f : 0.0f;
+    const float grown = main != nullptr ? static_cast<float>(main->Line(line).level) / 30.0f : 0.0f;
     return engine::Mathf::Lerp(0.5f, 1.5f, grown);
 }
 
@@ -74,7 +74,7 @@ void Plane::CreateShadow() {
 }
 
 engine::Routine Plane::SmokeTrail() {
-    co_await engine::WaitForSeconds(main->lineSpeed[line] >= 3.0f ? 0.14 : 0.35);
+    co_await engine::WaitForSeconds(main->Line(line).speed >= 3.0f ? 0.14 : 0.35);
     const engine::GameObject* trailTemplate = engine::Resources::Load(ViewNames::SMOKE_TRAIL);
     if (trailTemplate == nullptr) {
         co_return;
@@ -91,7 +91,7 @@ engine::Routine Plane::SmokeTrail() {
 }
 
 bool Plane::MovesThisFrame() const {
-    const auto& planes = main->linesPlanes[line];
+    const auto& planes = main->Line(line).planes;
     const Plane* followed = planes[nextPlaneIndex];
     if (followed == this) {
         return true;
@@ -106,7 +106,7 @@ void Plane::Update() {
     if (main == nullptr) {
         return;
     }
-    const auto& planes = main->linesPlanes[line];
+    const auto& planes = main->Line(line).planes;
     const auto found = std::find(planes.begin(), planes.end(), this);
     if (found == planes.end()) {
         return;
@@ -128,7 +128,7 @@ void Plane::Update() {
         if (isLand && x > LANDED_X) {
             Land(dt);
         } else if (transform->LocalRotation().z > 0.0f) {
-            const float degrees = speed * main->lineSpeed[line] * SpeedMult() * dt;
+            const float degrees = speed * main->Line(line).speed * SpeedMult() * dt;
             transform->RotateAround(target->Position(), engine::Vector3::Forward(), -degrees);
         } else if (x >= DEPARTED_X) {
             Depart();
@@ -158,7 +158,7 @@ void Plane::Land(float dt) {
     const float factor = SpeedMult();
     const engine::Vector3 local = transform->LocalPosition();
     transform->SetLocalPosition(engine::Vector3::MoveTowards(
-        local, {LANDED_X, local.y, local.z}, speed * main->lineSpeed[line] * startSpeed * factor * dt));
+        local, {LANDED_X, local.y, local.z}, speed * main->Line(line).speed * startSpeed * factor * dt));
     engine::Vector3 scale = transform->LocalScale();
     if (scale.x > LANDED_SCALE) {
         const float shrink = 220.0f * factor * dt;
@@ -176,9 +176,8 @@ void Plane::Land(float dt) {
 }
 
 void Plane::Depart() {
-    auto& planes = main->linesPlanes[line];
-    std::erase(planes, this);
-    const std::int64_t fare = Economy::PlaneFare(main->ticketPrice[line], vip, Controller::MoneyMult());
+    main->RemovePlane(line, *this);
+    const std::int64_t fare = Economy::PlaneFare(main->Line(line).ticketPrice, vip, Controller::MoneyMult());
     main->AddMoney(fare, 0);
     if (main->prefabs.rightMoneyText != nullptr && main->views.content != nullptr) {
         engine::GameObject* label = engine::Object::Instantiate(*main->prefabs.rightMoneyText, main->views.content);
@@ -194,7 +193,7 @@ void Plane::Depart() {
 
 void Plane::Taxi(float dt) {
     engine::Transform* transform = GetTransform();
-    main->planeLoad[line] = false;
+    main->LeaveGate(line);
     const engine::Vector3 local = transform->LocalPosition();
     if (local.x > TAKE_OFF_X && load == SEATS) {
         engine::Vector3 scale = transform->LocalScale();
@@ -205,24 +204,22 @@ void Plane::Taxi(float dt) {
         MoveShadowY(0.1f * dt, 0.0f);
     }
     transform->SetLocalPosition(
-        engine::Vector3::MoveTowards(local, {AWAY_X, local.y, local.z}, speed * main->lineSpeed[line] * dt));
+        engine::Vector3::MoveTowards(local, {AWAY_X, local.y, local.z}, speed * main->Line(line).speed * dt));
 }
 
 void Plane::WaitAtGate() {
     engine::Transform* transform = GetTransform();
     const engine::Vector3 local = transform->LocalPosition();
     transform->SetLocalPosition({GATE_X, local.y, local.z});
-    main->planeLoad[line] = true;
-    if (!main->passLoad[line]) {
+    if (!main->WaitAtGate(line)) {
         return;
     }
     ++load;
     // The boarded figure has left the queue; the one now at its head is the one counted.
-    const auto& queue = main->lines[line];
+    const PassengerQueue& queue = main->Line(line).queue;
     if (!queue.empty() && queue.front()->vip) {
         ++vip;
     }
-    main->passLoad[line] = false;
 }
 
 void Plane::ShowWhenBelowSky() {

@@ -98,12 +98,13 @@ void Autoplay::Update() {
 
 // Purchases finish when their advertisement closes, so they are counted as the levels rise.
 void Autoplay::CountPurchases(const Controller& game) {
-    _lastLineLevels.resize(game.lineLevel.size(), 0);
-    for (std::size_t line = 0; line < game.lineLevel.size(); ++line) {
-        if (game.lineLevel[line] > _lastLineLevels[line]) {
-            _purchases += game.lineLevel[line] - _lastLineLevels[line];
+    _lastLineLevels.resize(static_cast<std::size_t>(game.LineCount()), 0);
+    for (int line = 0; line < game.LineCount(); ++line) {
+        const int level = game.Line(line).level;
+        if (level > _lastLineLevels[line]) {
+            _purchases += level - _lastLineLevels[line];
         }
-        _lastLineLevels[line] = game.lineLevel[line];
+        _lastLineLevels[line] = level;
     }
     if (_lastPortLevel != 0 && game.portLevel > _lastPortLevel) {
         _purchases += game.portLevel - _lastPortLevel;
@@ -162,7 +163,7 @@ void Autoplay::TakeOffers(Controller& game) {
 
 bool Autoplay::BuyCheapest(Controller& game) {
     for (int line = 0; line < game.linesUnlocked; ++line) {
-        if (game.lineLevel[line] >= Controller::MAX_LINE_LEVEL && game.linePrestige[line] < Controller::MAX_PRESTIGE) {
+        if (game.Line(line).level >= Controller::MAX_LINE_LEVEL && game.Line(line).prestige < Controller::MAX_PRESTIGE) {
             game.ResetWindow(line);
             game.ResetLine(line);
             game.UpgradeWindowClose();
@@ -171,20 +172,20 @@ bool Autoplay::BuyCheapest(Controller& game) {
     }
     std::optional<int> cheapestLine;
     for (int line = 0; line < game.linesUnlocked; ++line) {
-        if (game.lineLevel[line] < Controller::MAX_LINE_LEVEL &&
-            (!cheapestLine || NoDearer(game.lineUpgradeCost[line], game.lineUpgradeCost[*cheapestLine]))) {
+        if (game.Line(line).level < Controller::MAX_LINE_LEVEL &&
+            (!cheapestLine || NoDearer(game.Line(line).upgradeCost, game.Line(*cheapestLine).upgradeCost))) {
             cheapestLine = line;
         }
     }
     const bool portOpen = game.portLevel < PORT_TOP_LEVEL;
-    const bool portFirst = portOpen && (!cheapestLine || NoDearer(game.portUpgradeCost, game.lineUpgradeCost[*cheapestLine]));
+    const bool portFirst = portOpen && (!cheapestLine || NoDearer(game.portUpgradeCost, game.Line(*cheapestLine).upgradeCost));
     if (portFirst && !game.IsMoreThenMoney(game.portUpgradeCost)) {
         game.UpgradePortWindow();
         game.UpgradePort();
         game.PortUpgradeWindowClose();
         return true;
     }
-    if (!portFirst && cheapestLine && !game.IsMoreThenMoney(game.lineUpgradeCost[*cheapestLine])) {
+    if (!portFirst && cheapestLine && !game.IsMoreThenMoney(game.Line(*cheapestLine).upgradeCost)) {
         game.UpgradeWindow(*cheapestLine);
         game.UpgradeLine(*cheapestLine);
         game.UpgradeWindowClose();

@@ -30,6 +30,7 @@ void Controller::LineFaster(int line) {
     if (!IsOpen(line)) {
         return;
     }
+    LineState& state = _lines[line];
     if (line == 0 && tutorial && tutStep == 1 && ++tut[1] > LINE_TUTORIAL_TAPS) {
         RemoveTutorPointer(1);
         tutStep = 2;
@@ -37,17 +38,18 @@ void Controller::LineFaster(int line) {
     if (vibrate) {
         CameraShake::Pulse();
     }
-    if (lineSpeedBoosted[line]) {
+    if (state.speedBoosted) {
         return;
     }
-    lineSpeedBoosted[line] = true;
-    lineSpeed[line] += LINE_BURST_SPEED;
+    state.speedBoosted = true;
+    state.speed += LINE_BURST_SPEED;
     StartRoutine(LineBurst(line));
 }
 
 engine::Routine Controller::LineBurst(int line) {
+    LineState& state = _lines[line];
     engine::Image* arrow = lineViews[line].lineArrowSpeed;
-    const bool young = lineLevel[line] < 2;
+    const bool young = state.level < 2;
     ViewEdits::SetSprite(arrow, sprites.arrowRoadSp[young ? 1 : 3]);
     ViewEdits::SetActiveFlag(AnimatorOf(arrow), true);
     if (prefabs.starParticle != nullptr && arrow != nullptr) {
@@ -55,9 +57,9 @@ engine::Routine Controller::LineBurst(int line) {
     }
     co_await engine::WaitForSeconds(BURST_SECONDS);
     ViewEdits::SetActiveFlag(AnimatorOf(arrow), false);
-    lineSpeed[line] = std::max(lineSpeed[line] - LINE_BURST_SPEED, 1.0f);
-    lineSpeedBoosted[line] = false;
-    ViewEdits::SetSprite(arrow, sprites.arrowRoadSp[lineLevel[line] < 2 ? 0 : 2]);
+    state.speed = std::max(state.speed - LINE_BURST_SPEED, 1.0f);
+    state.speedBoosted = false;
+    ViewEdits::SetSprite(arrow, sprites.arrowRoadSp[state.level < 2 ? 0 : 2]);
 }
 
 void Controller::PortFaster() {
@@ -78,7 +80,8 @@ void Controller::PortFaster() {
 }
 
 float Controller::BaseLineSpeed(int line) const {
-    return lineSpeedBoosted[line] ? std::max(lineSpeed[line] - LINE_BURST_SPEED, 1.0f) : lineSpeed[line];
+    const LineState& state = _lines[line];
+    return state.speedBoosted ? std::max(state.speed - LINE_BURST_SPEED, 1.0f) : state.speed;
 }
 
 float Controller::BasePortSpeed() const { return _portBoosted ? portSpeed * 0.5f : portSpeed; }

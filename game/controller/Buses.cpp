@@ -22,37 +22,40 @@ void Controller::BusCycle(int bus) {
     if (views.buses[bus] == nullptr) {
         return;
     }
-    if (busUnlocked[bus]) {
+    const BusState& state = _buses[bus];
+    if (state.boarding) {
         BoardBus(bus);
     }
-    if (busPark[bus]) {
+    if (state.parking) {
         ParkBus(bus);
-    } else if (busUnload[bus]) {
+    } else if (state.unloading) {
         UnloadBus(bus);
-    } else if (busLeave[bus]) {
+    } else if (state.leaving) {
         LeaveBus(bus);
     }
 }
 
 void Controller::BoardBus(int bus) {
+    BusState& state = _buses[bus];
     engine::Transform* transform = views.buses[bus];
     // A bus that waits for the one before it keeps boarding; its figures get on once.
-    if (groups[bus].empty() && prefabs.passenger != nullptr) {
+    if (state.figures.empty() && prefabs.passenger != nullptr) {
         const engine::Vector3 at = transform->Position();
-        for (int seat = 1; seat <= busCount[bus]; ++seat) {
+        for (int seat = 1; seat <= state.aboard; ++seat) {
             engine::GameObject* figure = engine::Object::Instantiate(*prefabs.passenger, transform);
             figure->GetTransform()->SetPosition(
-                {at.x - 0.5f * busWidth + busWidth / static_cast<float>(busMax[bus]) * static_cast<float>(seat), at.y, 0.0f});
-            groups[bus].push_back(figure->GetComponent<Passenger>());
+                {at.x - 0.5f * busWidth + busWidth / static_cast<float>(state.seats) * static_cast<float>(seat), at.y, 0.0f});
+            state.figures.push_back(figure->GetComponent<Passenger>());
         }
     }
-    if (bus == 0 || busPark[bus - 1]) {
-        busUnlocked[bus] = false;
-        busPark[bus] = true;
+    if (bus == 0 || _buses[bus - 1].parking) {
+        state.boarding = false;
+        state.parking = true;
     }
 }
 
 void Controller::ParkBus(int bus) {
+    BusState& state = _buses[bus];
     engine::Transform* transform = views.buses[bus];
     engine::Vector3 at = transform->Position();
     const float stop = StopX(bus);
@@ -61,54 +64,56 @@ void Controller::ParkBus(int bus) {
     }
     if (at.x <= stop) {
         at.x = stop;
-        busPark[bus] = false;
-        busUnload[bus] = true;
+        state.parking = false;
+        state.unloading = true;
     }
     transform->SetPosition(at);
 }
 
 void Controller::UnloadBus(int bus) {
+    BusState& state = _buses[bus];
     engine::Transform* transform = views.buses[bus];
     // While the hall is full the bus waits at its stop with its figures aboard.
-    if (busCount[bus] > 0 && figuresOffBus < HallCapacity()) {
-        --busCount[bus];
-        if (busCount[bus] < static_cast<int>(groups[bus].size())) {
-            if (Passenger* figure = groups[bus][busCount[bus]]) {
+    if (state.aboard > 0 && figuresOffBus < HallCapacity()) {
+        --state.aboard;
+        if (state.aboard < static_cast<int>(state.figures.size())) {
+            if (Passenger* figure = state.figures[state.aboard]) {
                 ++figuresOffBus;
                 const engine::Vector3 at = transform->Position();
                 figure->GetGameObject()->SetParent(nullptr);
                 figure->GetTransform()->SetPosition(
-                    {at.x - 0.5f * busWidth + busWidth / static_cast<float>(busMax[bus]) * static_cast<float>(busCount[bus]),
+                    {at.x - 0.5f * busWidth + busWidth / static_cast<float>(state.seats) * static_cast<float>(state.aboard),
                      at.y - UNLOAD_DROP, ROAD_Z});
             }
         }
     }
     for (int other = 0; other < BUS_TOTAL; ++other) {
-        if (busCount[other] > 0) {
+        if (_buses[other].aboard > 0) {
             return;
         }
     }
     for (int each = 0; each < BUS_TOTAL; ++each) {
-        for (Passenger* released : groups[each]) {
+        for (Passenger* released : _buses[each].figures) {
             released->inBus = false;
         }
-        groups[each].clear();
-        busPark[each] = false;
-        busUnload[each] = false;
-        busLeave[each] = true;
+        _buses[each].figures.clear();
+        _buses[each].parking = false;
+        _buses[each].unloading = false;
+        _buses[each].leaving = true;
     }
 }
 
 void Controller::LeaveBus(int bus) {
+    BusState& state = _buses[bus];
     engine::Transform* transform = views.buses[bus];
     engine::Vector3 at = transform->Position();
     at.x -= busSpeed * engine::Time::TimeScale() * static_cast<float>(gameSpeed);
     if (at.x <= LEAVE_X) {
         at = {4.0f + 0.5f * static_cast<float>(bus), GameRandom::RangeInclusive(0, 1) == 0 ? 1.92f : 1.8f, ROAD_Z};
-        busCount[bus] = busMax[bus];
-        busUnlocked[bus] = true;
-        busPark[bus] = true;
-        busLeave[bus] = false;
+        state.aboard = state.seats;
+        state.boarding = true;
+        state.parking = true;
+        state.leaving = false;
     }
     transform->SetPosition(at);
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace game {
 
@@ -27,6 +28,8 @@ Controller* Controller::OfMainCamera() {
     engine::GameObject* camera = engine::SceneManager::FindWithTag(engine::Camera::MainCameraTag);
     return camera != nullptr ? camera->GetComponent<Controller>() : nullptr;
 }
+
+void Controller::AddLine(LineState line) { _lines.push_back(std::move(line)); }
 
 void Controller::Awake() {
     InstanceRef() = this;
@@ -52,7 +55,7 @@ void Controller::Start() {
         LinesInit(line);
     }
     for (int line = 0; line < linesUnlocked; ++line) {
-        if (lineLevel[line] >= MAX_LINE_LEVEL) {
+        if (_lines[line].level >= MAX_LINE_LEVEL) {
             GiveMaxLevelLook(line);
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "game/actors/PassengerQueue.h"
+#include "game/controller/BusState.h"
 #include "game/controller/ControllerScene.h"
+#include "game/controller/LineState.h"
 #include "game/controller/LineView.h"
 #include "game/controller/StoredValues.h"
 #include "game/money/GroupArray.h"
@@ -17,7 +18,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -88,41 +88,20 @@ public:
     float vipChance = 1.0f;
 
     // Buses.
-    std::array<int, BUS_TOTAL> busMax{1, 2, 1};
-    std::array<int, BUS_TOTAL> busCount{1, 1, 1};
-    std::array<bool, BUS_TOTAL> busUnlocked{true, true, true};
-    std::array<bool, BUS_TOTAL> busPark{true, true, true};
-    std::array<bool, BUS_TOTAL> busUnload{true, true, true};
-    std::array<bool, BUS_TOTAL> busLeave{false, false, false};
-    std::array<bool, BUS_TOTAL> groupFinish{true, true, true};
+    static constexpr std::array<int, BUS_TOTAL> DEFAULT_BUS_SEATS{1, 2, 1};
+    // Bus 0 leads the convoy.
+    const BusState& Bus(int bus) const { return _buses[bus]; }
     // Bus movement per frame.
     float busSpeed = 0.009f;
     float maxBusSpeed = 0.009f;
     float busWidth = 0.6f;
     int busTotal = BUS_TOTAL;
-    // The figures aboard each bus. Figures and planes leave these lists before they go away.
-    std::array<std::vector<Passenger*>, BUS_TOTAL> groups;
     // Figures let off a bus that have not boarded: at the kerb, on their way in or in the hall.
     int figuresOffBus = 0;
     int gameSpeed = 1;
 
-    // Lines, one entry per line view. The scene fills the names and its values of every line;
-    // the saved values replace them for open lines.
+    // Lines, one per line view.
     int linesUnlocked = 1;
-    std::vector<std::string> lineName;
-    std::vector<int> lineLevel;
-    std::vector<int> linePrestige;
-    std::vector<float> lineSpeed;
-    std::vector<bool> lineSpeedBoosted;
-    std::vector<int> linePlanesCount;
-    std::vector<std::int32_t> ticketPrice;
-    std::vector<MoneyAmount> lineUpgradeCost;
-    std::vector<float> linePlaneTimer;
-    // The figures queued at each line's gate, head first.
-    std::vector<PassengerQueue> lines;
-    std::vector<std::vector<Plane*>> linesPlanes;
-    std::vector<bool> passLoad;
-    std::vector<bool> planeLoad;
     int currentLine = 0;
 
     // Boosts and timers.
@@ -140,6 +119,10 @@ public:
     std::vector<LineView> lineViews;
 
     int LineCount() const { return static_cast<int>(lineViews.size()); }
+    const LineState& Line(int line) const { return _lines[line]; }
+    // Before the scene starts: the next line with its scene values. Lines the scene leaves out
+    // start from the record's defaults.
+    void AddLine(LineState line);
     // Where the scrolling list is as of this frame's step: a line's queue head in the world, and
     // the mapping between the scrolling content and the world. Actors read these every frame.
     const engine::Vector3& QueueHead(int line) const { return _queueHeads[line]; }
@@ -203,6 +186,21 @@ public:
     void Lines();
     void Weather();
     void AddPassCount(int count);
+
+    // What figures and planes do at a line's gate (Simulation.cpp).
+    // The open line with the shortest queue, the lowest of equals.
+    int ShortestQueue() const;
+    // Puts the figure at the back of the line's queue.
+    void JoinQueue(int line, Passenger& figure);
+    // The figure boards the plane at the line's gate: it leaves the queue, and the plane counts it
+    // when it next waits there.
+    void BoardPlane(int line, Passenger& figure);
+    // A plane waits at the line's gate; true, once, for a figure that boarded since it last waited.
+    bool WaitAtGate(int line);
+    // The plane at the line's gate moves off.
+    void LeaveGate(int line);
+    // The plane departs and no longer serves the line.
+    void RemovePlane(int line, const Plane& plane);
 
     // Lines (Lines.cpp).
     void LinesInit(int line);
@@ -268,6 +266,11 @@ public:
     void Vibr();
     void Notif();
 
+    // For debugging tools and tests that set up a state as it is, past the rules of the
+    // operations above.
+    LineState& EditLine(int line) { return _lines[line]; }
+    BusState& EditBus(int bus) { return _buses[bus]; }
+
 protected:
     void Awake() override;
     void Start() override;
@@ -316,6 +319,10 @@ private:
     engine::Routine LineBurst(int line);
     engine::Routine PortBurst();
 
+    std::vector<LineState> _lines;
+    std::array<BusState, BUS_TOTAL> _buses{{{.seats = DEFAULT_BUS_SEATS[0]},
+                                            {.seats = DEFAULT_BUS_SEATS[1]},
+                                            {.seats = DEFAULT_BUS_SEATS[2]}}};
     std::vector<engine::Vector3> _queueHeads;
     engine::Matrix4 _contentToWorld = engine::Matrix4::Identity();
     engine::Matrix4 _worldToContent = engine::Matrix4::Identity();

@@ -48,7 +48,7 @@ std::int32_t Controller::Profit(int level, int line) { return Economy::Profit(le
 
 std::int64_t Controller::CalculateEarningsSec(int line) const {
     return Economy::CalculateEarningsSec(
-        {ticketPrice[line], linePlanesCount[line], lineSpeed[line], vipChance, MoneyMult()});
+        {_lines[line].ticketPrice, _lines[line].planesCount, _lines[line].speed, vipChance, MoneyMult()});
 }
 
 engine::Routine Controller::GetRemoteSpeedMult() {

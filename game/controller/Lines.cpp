@@ -47,19 +47,17 @@ engine::Button* TapTarget(engine::Image* button) {
 
 void Controller::BuildLineViews() {
     const auto count = views.lineGrass.size();
-    lineName.resize(count);
-    lineLevel.resize(count, 0);
-    linePrestige.resize(count, 0);
-    lineSpeed.resize(count, 1.0f);
-    linePlanesCount.resize(count, 1);
-    ticketPrice.resize(count, 0);
-    lineUpgradeCost.assign(count, MoneyAmount{});
-    linePlaneTimer.assign(count, 0.0f);
-    lineSpeedBoosted.assign(count, false);
-    lines = std::vector<PassengerQueue>(count);
-    linesPlanes.assign(count, {});
-    passLoad.assign(count, false);
-    planeLoad.assign(count, false);
+    _lines.resize(count);
+    // The scene's values of each line stay; what moves at the line starts afresh.
+    for (LineState& line : _lines) {
+        line.upgradeCost = MoneyAmount{};
+        line.planeTimer = 0.0f;
+        line.speedBoosted = false;
+        line.queue = PassengerQueue();
+        line.planes.clear();
+        line.figureBoarded = false;
+        line.planeAtGate = false;
+    }
     prefabs.planes.resize(count, nullptr);
     lineViews.clear();
     for (engine::Image* grass : views.lineGrass) {
@@ -91,22 +89,23 @@ void Controller::CreateButtonZone(engine::Image& button) {
 }
 
 void Controller::LinesInit(int line) {
-    linesPlanes[line].clear();
+    LineState& state = _lines[line];
+    state.planes.clear();
     const engine::GameObject* planeTemplate = prefabs.planes[line];
     const LineView& view = lineViews[line];
     if (planeTemplate != nullptr && views.content != nullptr) {
         const engine::Vector3 start = view.planeStartPoint->Position();
-        for (int n = 0; n < linePlanesCount[line]; ++n) {
+        for (int n = 0; n < state.planesCount; ++n) {
             engine::GameObject* created = engine::Object::Instantiate(*planeTemplate, views.content);
             created->GetTransform()->SetPosition(start + engine::Vector3{PLANE_SPACING * static_cast<float>(n), 0.0f, 0.0f});
             Plane* plane = created->GetComponent<Plane>();
             plane->line = line;
-            linesPlanes[line].push_back(plane);
+            state.planes.push_back(plane);
         }
     }
     for (int i = 0; i < LineCount(); ++i) {
         const LineView& other = lineViews[i];
-        ViewEdits::SetText(other.lineNameText, StageName(i, lineName[i]));
+        ViewEdits::SetText(other.lineNameText, StageName(i, _lines[i].name));
         if (IsOpen(i)) {
             ViewEdits::Show(view.lineUpgradeBtn, true);
             ViewEdits::Show(view.arrowUpgrade, true);
@@ -121,7 +120,7 @@ void Controller::LinesInit(int line) {
 
 void Controller::LineDecor(int line) {
     const LineView& view = lineViews[line];
-    const int grown = lineLevel[line];
+    const int grown = _lines[line].level;
     if (grown <= 1) {
         ViewEdits::SetSprite(view.lineRoadImg, sprites.roadSp[2]);
         ViewEdits::SetSprite(view.lineArrowSpeed, sprites.arrowRoadSp[0]);
@@ -171,11 +170,12 @@ void Controller::LineDecor(int line) {
 }
 
 void Controller::LinesCheckUpgrade(int line) {
-    lineSpeed[line] = std::max(lineSpeed[line], 1.0f);
+    LineState& state = _lines[line];
+    state.speed = std::max(state.speed, 1.0f);
     const LineView& view = lineViews[line];
     engine::Image* arrow = ImageOf(view.arrowUpgrade);
     if (view.lineUpgradeBtn != nullptr && view.arrowUpgrade != nullptr) {
-        const bool affordable = !IsMoreThenMoney(lineUpgradeCost[line]);
+        const bool affordable = !IsMoreThenMoney(state.upgradeCost);
         ViewEdits::SetSprite(view.lineUpgradeBtn, sprites.classicButton[affordable ? 1 : 0]);
         ViewEdits::SetActiveFlag(view.upgradeBtnAnimation, affordable);
         if (affordable) {
@@ -184,20 +184,20 @@ void Controller::LinesCheckUpgrade(int line) {
         SetColor(arrow, affordable ? engine::Color::White() : ARROW_DIMMED);
         ViewEdits::SetActiveFlag(view.arrowUpgradeAnimation, affordable);
     }
-    if (linePrestige[line] > 0 && arrow != nullptr) {
-        arrow->SetSprite(sprites.medalSp[std::min(linePrestige[line], MAX_PRESTIGE) - 1]);
+    if (state.prestige > 0 && arrow != nullptr) {
+        arrow->SetSprite(sprites.medalSp[std::min(state.prestige, MAX_PRESTIGE) - 1]);
         if (auto* rect = arrow->GetRectTransform()) {
             rect->SetSize(MEDAL_SIZE);
         }
     }
-    if (lineLevel[line] >= MAX_LINE_LEVEL) {
+    if (state.level >= MAX_LINE_LEVEL) {
         GiveMaxLevelLook(line);
     }
 }
 
 void Controller::GiveMaxLevelLook(int line) {
     const LineView& view = lineViews[line];
-    if (linePrestige[line] >= MAX_PRESTIGE) {
+    if (_lines[line].prestige >= MAX_PRESTIGE) {
         if (engine::Image* arrow = ImageOf(view.arrowUpgrade)) {
             arrow->SetEnabled(false);
         }

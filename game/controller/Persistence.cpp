@@ -24,7 +24,6 @@ namespace {
 
 using engine::Preferences;
 
-constexpr std::array<int, Controller::BUS_TOTAL> DEFAULT_BUS_SEATS{1, 2, 1};
 constexpr int INT_MAX_VALUE = std::numeric_limits<int>::max();
 // The highest level whose experience requirement still fits the 80 groups.
 constexpr int MAX_LEVEL = 2803;
@@ -136,16 +135,18 @@ void Controller::LoadState() {
     vibrate = Preferences::GetInt(SaveKeys::VIBRATE, 1) != 0;
     portSpeed = ReadSaved(std::string(SaveKeys::PORT_SPEED), 1.0f, 1.0f, MAX_PORT_SPEED);
     for (int bus = 0; bus < BUS_TOTAL; ++bus) {
-        busCount[bus] = ReadSaved(SaveKeys::Indexed(SaveKeys::BUS_COUNT, bus), 1, 0, MAX_BUS_SEATS);
+        _buses[bus].aboard = ReadSaved(SaveKeys::Indexed(SaveKeys::BUS_COUNT, bus), 1, 0, MAX_BUS_SEATS);
     }
     portLevel = ReadSaved(std::string(SaveKeys::PORT_LEVEL), 1, 1, MAX_PORT_LEVEL);
     portUpgradeCost = CostAirport(portLevel);
     vipChance = ReadSaved(std::string(SaveKeys::VIP_CHANCE), 1.0f, 0.0f, MAX_VIP_CHANCE);
     for (int bus = 0; bus < BUS_TOTAL; ++bus) {
-        busMax[bus] = ReadSaved(SaveKeys::Indexed(SaveKeys::MAX_BUS, bus), DEFAULT_BUS_SEATS[bus], 1, MAX_BUS_SEATS);
+        _buses[bus].seats = ReadSaved(SaveKeys::Indexed(SaveKeys::MAX_BUS, bus), DEFAULT_BUS_SEATS[bus], 1, MAX_BUS_SEATS);
     }
     linesUnlocked = ReadSaved(std::string(SaveKeys::LINES_UNLOCKED), 1, 1, std::max(1, LineCount()));
-    lineSpeedBoosted.assign(LineCount(), false);
+    for (LineState& line : _lines) {
+        line.speedBoosted = false;
+    }
     for (int line = 0; line < linesUnlocked; ++line) {
         LoadOpenLine(line);
     }
@@ -154,13 +155,14 @@ void Controller::LoadState() {
 }
 
 void Controller::LoadOpenLine(int line) {
-    lineLevel[line] = ReadSaved(SaveKeys::Indexed(SaveKeys::LINE_LEVEL, line), 0, 0, MAX_LINE_LEVEL);
-    lineSpeed[line] = ReadSaved(SaveKeys::Indexed(SaveKeys::LINE_SPEED, line), 1.0f, 1.0f, MAX_LINE_SPEED);
-    linePlanesCount[line] = ReadSaved(SaveKeys::Indexed(SaveKeys::LINE_PLANES_COUNT, line), 1, 1, MAX_PLANES);
-    ticketPrice[line] = ReadSaved(SaveKeys::Indexed(SaveKeys::TICKET_PRICE, line), ticketPrice[line], 0, INT_MAX_VALUE);
-    linePrestige[line] = ReadSaved(SaveKeys::Indexed(SaveKeys::LINE_PRESTIGE, line),
-                                 engine::Mathf::Clamp(linePrestige[line], 0, MAX_PRESTIGE), 0, MAX_PRESTIGE);
-    lineUpgradeCost[line] = Costs(lineLevel[line], line);
+    LineState& state = _lines[line];
+    state.level = ReadSaved(SaveKeys::Indexed(SaveKeys::LINE_LEVEL, line), 0, 0, MAX_LINE_LEVEL);
+    state.speed = ReadSaved(SaveKeys::Indexed(SaveKeys::LINE_SPEED, line), 1.0f, 1.0f, MAX_LINE_SPEED);
+    state.planesCount = ReadSaved(SaveKeys::Indexed(SaveKeys::LINE_PLANES_COUNT, line), 1, 1, MAX_PLANES);
+    state.ticketPrice = ReadSaved(SaveKeys::Indexed(SaveKeys::TICKET_PRICE, line), state.ticketPrice, 0, INT_MAX_VALUE);
+    state.prestige = ReadSaved(SaveKeys::Indexed(SaveKeys::LINE_PRESTIGE, line),
+                                 engine::Mathf::Clamp(state.prestige, 0, MAX_PRESTIGE), 0, MAX_PRESTIGE);
+    state.upgradeCost = Costs(state.level, line);
     LineDecor(line);
 }
 
@@ -197,20 +199,20 @@ std::optional<std::chrono::system_clock::time_point> Controller::WriteState() {
     _stored.SetInt(SaveKeys::VIBRATE, vibrate ? 1 : 0);
     _stored.SetFloat(SaveKeys::PORT_SPEED, BasePortSpeed());
     for (int bus = 0; bus < BUS_TOTAL; ++bus) {
-        _stored.SetInt(SaveKeys::Indexed(SaveKeys::BUS_COUNT, bus), busCount[bus]);
+        _stored.SetInt(SaveKeys::Indexed(SaveKeys::BUS_COUNT, bus), _buses[bus].aboard);
     }
     _stored.SetInt(SaveKeys::PORT_LEVEL, portLevel);
     _stored.SetFloat(SaveKeys::VIP_CHANCE, vipChance);
     for (int bus = 0; bus < BUS_TOTAL; ++bus) {
-        _stored.SetInt(SaveKeys::Indexed(SaveKeys::MAX_BUS, bus), busMax[bus]);
+        _stored.SetInt(SaveKeys::Indexed(SaveKeys::MAX_BUS, bus), _buses[bus].seats);
     }
     _stored.SetInt(SaveKeys::LINES_UNLOCKED, linesUnlocked);
     for (int line = 0; line < linesUnlocked; ++line) {
-        _stored.SetInt(SaveKeys::Indexed(SaveKeys::LINE_LEVEL, line), lineLevel[line]);
+        _stored.SetInt(SaveKeys::Indexed(SaveKeys::LINE_LEVEL, line), _lines[line].level);
         _stored.SetFloat(SaveKeys::Indexed(SaveKeys::LINE_SPEED, line), BaseLineSpeed(line));
-        _stored.SetInt(SaveKeys::Indexed(SaveKeys::LINE_PLANES_COUNT, line), linePlanesCount[line]);
-        _stored.SetInt(SaveKeys::Indexed(SaveKeys::TICKET_PRICE, line), ticketPrice[line]);
-        _stored.SetInt(SaveKeys::Indexed(SaveKeys::LINE_PRESTIGE, line), linePrestige[line]);
+        _stored.SetInt(SaveKeys::Indexed(SaveKeys::LINE_PLANES_COUNT, line), _lines[line].planesCount);
+        _stored.SetInt(SaveKeys::Indexed(SaveKeys::TICKET_PRICE, line), _lines[line].ticketPrice);
+        _stored.SetInt(SaveKeys::Indexed(SaveKeys::LINE_PRESTIGE, line), _lines[line].prestige);
     }
     if (_awayPending) {
         return std::nullopt;

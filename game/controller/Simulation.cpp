@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -31,7 +32,7 @@ void Controller::ShowTutorialPointer() {
 void Controller::UpgradeButtonLooks() {
     for (int line = 0; line < linesUnlocked; ++line) {
         const LineView& view = lineViews[line];
-        const bool affordable = !IsMoreThenMoney(lineUpgradeCost[line]);
+        const bool affordable = !IsMoreThenMoney(_lines[line].upgradeCost);
         ViewEdits::SetSprite(view.lineUpgradeBtn, sprites.classicButton[affordable ? 1 : 0]);
         ViewEdits::SetActiveFlag(view.upgradeBtnAnimation, affordable);
         if (affordable) {
@@ -42,9 +43,10 @@ void Controller::UpgradeButtonLooks() {
 }
 
 void Controller::LinePlanes(int line) {
-    linePlaneTimer[line] += 2.0f * engine::Time::DeltaTime();
-    auto& planes = linesPlanes[line];
-    if (linePlaneTimer[line] <= PLANE_SPAWN_SECONDS || static_cast<int>(planes.size()) >= linePlanesCount[line]) {
+    LineState& state = _lines[line];
+    state.planeTimer += 2.0f * engine::Time::DeltaTime();
+    auto& planes = state.planes;
+    if (state.planeTimer <= PLANE_SPAWN_SECONDS || static_cast<int>(planes.size()) >= state.planesCount) {
         return;
     }
     const engine::GameObject* planeTemplate = prefabs.planes[line];
@@ -60,12 +62,42 @@ void Controller::LinePlanes(int line) {
     Plane* plane = created->GetComponent<Plane>();
     plane->line = line;
     planes.push_back(plane);
-    linePlaneTimer[line] = 0.0f;
+    state.planeTimer = 0.0f;
 }
+
+int Controller::ShortestQueue() const {
+    int shortest = 0;
+    for (int open = 1; open < linesUnlocked; ++open) {
+        if (_lines[open].queue.size() < _lines[shortest].queue.size()) {
+            shortest = open;
+        }
+    }
+    return shortest;
+}
+
+void Controller::JoinQueue(int line, Passenger& figure) { _lines[line].queue.Join(figure); }
+
+void Controller::BoardPlane(int line, Passenger& figure) {
+    LineState& state = _lines[line];
+    state.figureBoarded = true;
+    state.queue.Leave(figure);
+}
+
+bool Controller::WaitAtGate(int line) {
+    LineState& state = _lines[line];
+    state.planeAtGate = true;
+    const bool boarded = state.figureBoarded;
+    state.figureBoarded = false;
+    return boarded;
+}
+
+void Controller::LeaveGate(int line) { _lines[line].planeAtGate = false; }
+
+void Controller::RemovePlane(int line, const Plane& plane) { std::erase(_lines[line].planes, &plane); }
 
 void Controller::Lines() {
     for (int line = 0; line < linesUnlocked; ++line) {
-        const int queued = engine::Mathf::Clamp(static_cast<int>(lines[line].size()), 0, QUEUE_PLACES);
+        const int queued = engine::Mathf::Clamp(static_cast<int>(_lines[line].queue.size()), 0, QUEUE_PLACES);
         ViewEdits::SetText(lineViews[line].linePeopleCounter,
                            std::to_string(queued) + "/" + std::to_string(QUEUE_PLACES));
     }

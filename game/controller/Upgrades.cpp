@@ -80,7 +80,7 @@ void Controller::UnlockLine(int line) {
     ViewEdits::Show(view.lineUnlockBtn, false);
     ViewEdits::Show(view.lineUnlockPlus, false);
     ViewEdits::Show(view.arrowUpgrade, true);
-    lineUpgradeCost[line] = Costs(lineLevel[line], line);
+    _lines[line].upgradeCost = Costs(_lines[line].level, line);
     ViewEdits::Show(view.lineUpgradeBtn, true);
     LinesCheckUpgrade(line);
     ShowNewPlanePanel(line);
@@ -108,7 +108,7 @@ void Controller::ShowNewPlanePanel(int line) {
             look->SetSortingOrder(2);
         }
     }
-    ViewEdits::SetText(panel->GetChild(1)->GetComponent<engine::Text>(), lineName[line]);
+    ViewEdits::SetText(panel->GetChild(1)->GetComponent<engine::Text>(), _lines[line].name);
     panel->SetActive(true);
 }
 
@@ -116,20 +116,21 @@ void Controller::UpgradeWindow(int id) {
     if (id < 0 || id >= LineCount()) {
         return;
     }
+    const LineState& state = _lines[id];
     LinesCheckUpgrade(id);
     const LineWindowViews& window = views.lineWindow;
-    const bool affordable = !IsMoreThenMoney(lineUpgradeCost[id]);
+    const bool affordable = !IsMoreThenMoney(state.upgradeCost);
     ViewEdits::SetSprite(window.buyBtn, sprites.classicButton[affordable ? 1 : 0]);
     ViewEdits::Show(window.buyArrow, affordable);
-    ViewEdits::SetText(window.priceText, "$" + MoneyText::MoneyToString(lineUpgradeCost[id]));
+    ViewEdits::SetText(window.priceText, "$" + MoneyText::MoneyToString(state.upgradeCost));
     currentLine = id;
-    ViewEdits::SetText(window.nameText, "Stage " + std::to_string(id + 1) + " - " + lineName[id]);
-    ViewEdits::SetText(window.levelText, "Level " + std::to_string(lineLevel[id] + 1));
-    const auto percent = static_cast<long long>(std::nearbyint(lineSpeed[id] * 100.0f));
+    ViewEdits::SetText(window.nameText, "Stage " + std::to_string(id + 1) + " - " + state.name);
+    ViewEdits::SetText(window.levelText, "Level " + std::to_string(state.level + 1));
+    const auto percent = static_cast<long long>(std::nearbyint(state.speed * 100.0f));
     ViewEdits::SetText(window.speedText, std::to_string(percent) + "%\n " + Bonus("+5%"));
-    ViewEdits::SetText(window.planesText, std::to_string(linePlanesCount[id]));
+    ViewEdits::SetText(window.planesText, std::to_string(state.planesCount));
     ViewEdits::SetText(window.ticketText,
-                       "$" + NumberText::Shortest(MoneyMult() * static_cast<float>(ticketPrice[id])));
+                       "$" + NumberText::Shortest(MoneyMult() * static_cast<float>(state.ticketPrice)));
     ViewEdits::Show(window.window, true);
     ViewEdits::Show(window.upgradePanel, true);
     ViewEdits::Show(window.resetPanel, false);
@@ -149,31 +150,32 @@ void Controller::UpgradeLine(int line) {
 
 void Controller::Callback_UpgradeLine(int /*line*/) {
     const int line = currentLine;
+    LineState& state = _lines[line];
     if (line == 0 && tutorial && tutStep == 2) {
         RemoveTutorPointer(2);
         tutStep = 3;
     }
     // A line at its top level stays there even if a purchase reaches it.
-    if (lineLevel[line] < MAX_LINE_LEVEL && !IsMoreThenMoney(lineUpgradeCost[line])) {
-        const MoneyAmount price = lineUpgradeCost[line];
+    if (state.level < MAX_LINE_LEVEL && !IsMoreThenMoney(state.upgradeCost)) {
+        const MoneyAmount price = state.upgradeCost;
         AddMoney(-price.value, price.spot);
-        lineUpgradeCost[line] = Costs(lineLevel[line] + 1, line);
-        ++lineLevel[line];
-        lineSpeed[line] += 0.05f;
+        state.upgradeCost = Costs(state.level + 1, line);
+        ++state.level;
+        state.speed += 0.05f;
         // Far lines would pass the 32-bit range; their fare stops at its top.
-        const std::int64_t fare = static_cast<std::int64_t>(Profit(lineLevel[line] - 1, line)) * (std::int64_t{1} << (line + 1)) *
-                                  (linePrestige[line] + 1);
-        ticketPrice[line] = static_cast<std::int32_t>(std::min<std::int64_t>(fare, std::numeric_limits<std::int32_t>::max()));
-        if (lineLevel[line] % 3 == 0) {
-            ++linePlanesCount[line];
+        const std::int64_t fare = static_cast<std::int64_t>(Profit(state.level - 1, line)) * (std::int64_t{1} << (line + 1)) *
+                                  (state.prestige + 1);
+        state.ticketPrice = static_cast<std::int32_t>(std::min<std::int64_t>(fare, std::numeric_limits<std::int32_t>::max()));
+        if (state.level % 3 == 0) {
+            ++state.planesCount;
         }
         SaveGame();
     }
     LineDecor(line);
     UpgradeWindow(line);
     LinesCheckUpgrade(line);
-    if (lineLevel[line] >= MAX_LINE_LEVEL) {
-        if (linePrestige[line] >= MAX_PRESTIGE) {
+    if (state.level >= MAX_LINE_LEVEL) {
+        if (state.prestige >= MAX_PRESTIGE) {
             engine::Log::Info("Max Level-2");
         }
         GiveMaxLevelLook(line);
@@ -190,17 +192,18 @@ void Controller::ShowLineDescriptions() {
 
 void Controller::ResetLine(int /*line*/) {
     const int line = currentLine;
+    LineState& state = _lines[line];
     // Three medals are the most a line earns.
-    if (linePrestige[line] >= MAX_PRESTIGE) {
+    if (state.prestige >= MAX_PRESTIGE) {
         return;
     }
     const LineView& view = lineViews[line];
     ViewEdits::Show(view.lineResetBtn, false);
-    ++linePrestige[line];
-    lineLevel[line] = 0;
-    lineSpeed[line] = 1.0f;
-    linePlanesCount[line] = 1;
-    lineUpgradeCost[line] = Costs(0, line);
+    ++state.prestige;
+    state.level = 0;
+    state.speed = 1.0f;
+    state.planesCount = 1;
+    state.upgradeCost = Costs(0, line);
     UpgradeWindow(line);
     LineDecor(line);
     LinesCheckUpgrade(line);
@@ -214,7 +217,7 @@ void Controller::UpgradePortWindow() {
     const auto speed = static_cast<long long>(std::floor(portSpeed * 60.0f));
     ViewEdits::SetText(window.speedText, std::to_string(speed) + "%\n" + Bonus(maxed ? "MAX" : "+10%"));
     if (!maxed) {
-        const int seats = std::accumulate(busMax.begin(), busMax.end(), 0);
+        const int seats = std::accumulate(_buses.begin(), _buses.end(), 0, [](int sum, const BusState& bus) { return sum + bus.seats; });
         ViewEdits::SetText(window.seatsText, seats < BUS_TOTAL * MAX_BUS_SEATS
                                                  ? std::to_string(seats) + "\n" + Bonus("+" + std::to_string(portLevel % 2))
                                                  : std::to_string(MAX_BUS_SEATS) + "\n" + Bonus("MAX"));
@@ -246,13 +249,13 @@ void Controller::Callback_UpgradePort() {
         }
         maxBusSpeed = engine::Mathf::Clamp(portSpeed, 1.0f, 115.0f) * UPGRADED_BUS_SPEED_FACTOR;
         busSpeed = maxBusSpeed;
-        const bool roomLeft = std::any_of(busMax.begin(), busMax.end(), [](int seats) { return seats < MAX_BUS_SEATS; });
+        const bool roomLeft = std::any_of(_buses.begin(), _buses.end(), [](const BusState& bus) { return bus.seats < MAX_BUS_SEATS; });
         if (portLevel % 4 == 0 && roomLeft) {
             int bus = GameRandom::RangeInclusive(0, BUS_TOTAL - 1);
-            while (busMax[bus] >= MAX_BUS_SEATS) {
+            while (_buses[bus].seats >= MAX_BUS_SEATS) {
                 bus = GameRandom::RangeInclusive(0, BUS_TOTAL - 1);
             }
-            ++busMax[bus];
+            ++_buses[bus].seats;
         }
         if (vipChance < 100.0f) {
             vipChance = static_cast<float>(portLevel) * 0.25f + 1.0f;

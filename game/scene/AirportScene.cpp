@@ -118,12 +118,12 @@ ControllerSprites Sprites() {
 
 void FillLines(Controller& controller) {
     for (const LineData& line : LineCatalogue::Lines()) {
-        controller.lineName.emplace_back(line.name);
-        controller.ticketPrice.push_back(line.ticketPrice);
-        controller.lineLevel.push_back(line.level);
-        controller.lineSpeed.push_back(line.speed);
-        controller.linePlanesCount.push_back(line.planesCount);
-        controller.linePrestige.push_back(line.prestige);
+        controller.AddLine({.name = std::string(line.name),
+                            .level = line.level,
+                            .prestige = line.prestige,
+                            .speed = line.speed,
+                            .planesCount = line.planesCount,
+                            .ticketPrice = line.ticketPrice});
     }
 }
 

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -83,11 +84,28 @@ protected:
 
     // Removes a line's planes and lets no new one come.
     static void GroundPlanes(Controller& controller, int line) {
-        for (const auto& plane : controller.linesPlanes[line]) {
+        LineState& state = controller.EditLine(line);
+        for (const auto& plane : state.planes) {
             engine::Object::DestroyImmediate(plane->GetGameObject());
         }
-        controller.linesPlanes[line].clear();
-        controller.linePlanesCount[line] = 0;
+        state.planes.clear();
+        state.planesCount = 0;
+    }
+
+    // One field of every bus, to compare or set the three at once.
+    template <typename Field>
+    static std::array<Field, Controller::BUS_TOTAL> PerBus(const Controller& controller, Field BusState::*field) {
+        std::array<Field, Controller::BUS_TOTAL> values{};
+        for (int bus = 0; bus < Controller::BUS_TOTAL; ++bus) {
+            values[bus] = controller.Bus(bus).*field;
+        }
+        return values;
+    }
+    template <typename Field>
+    static void SetPerBus(Controller& controller, Field BusState::*field, const std::array<Field, Controller::BUS_TOTAL>& values) {
+        for (int bus = 0; bus < Controller::BUS_TOTAL; ++bus) {
+            controller.EditBus(bus).*field = values[bus];
+        }
     }
 
     // A figure that has just come into the hall.

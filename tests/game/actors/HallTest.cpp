@@ -30,8 +30,8 @@ public:
                 tracked = _planes.erase(tracked);
             }
         }
-        for (const auto& planes : airport.linesPlanes) {
-            for (Plane* plane : planes) {
+        for (int line = 0; line < airport.LineCount(); ++line) {
+            for (Plane* plane : airport.Line(line).planes) {
                 if (std::none_of(_planes.begin(), _planes.end(), [&](const Tracked& t) { return t.plane == plane; })) {
                     _planes.push_back({plane, plane->load});
                 }
@@ -59,7 +59,7 @@ private:
 int Aboard(const Controller& airport) {
     int aboard = 0;
     for (int bus = 0; bus < Controller::BUS_TOTAL; ++bus) {
-        aboard += std::min(airport.busCount[bus], static_cast<int>(airport.groups[bus].size()));
+        aboard += std::min(airport.Bus(bus).aboard, static_cast<int>(airport.Bus(bus).figures.size()));
     }
     return aboard;
 }
@@ -81,11 +81,11 @@ TEST_F(HallTest, BusesFarFasterThanThePlanesFillTheHallUpToItsCapacityAndLoseNoF
     int letOff = 0;
     int framesAtCapacity = 0;
     for (int frame = 0; frame < 10 * MINUTE; ++frame) {
-        const auto countsBefore = airport.busCount;
+        const auto countsBefore = PerBus(airport, &BusState::aboard);
         boarding.Observe(airport);
         RunFrames(1);
         for (int bus = 0; bus < Controller::BUS_TOTAL; ++bus) {
-            letOff += std::max(0, countsBefore[bus] - airport.busCount[bus]);
+            letOff += std::max(0, countsBefore[bus] - airport.Bus(bus).aboard);
         }
         ASSERT_LE(airport.figuresOffBus, airport.HallCapacity()) << "frame " << frame;
         if (airport.figuresOffBus == airport.HallCapacity() && Aboard(airport) > 0) {
@@ -118,12 +118,12 @@ TEST_F(HallTest, BusesFarFasterThanThePlanesFillTheHallUpToItsCapacityAndLoseNoF
 TEST_F(HallTest, AFigureThatBoardsFromBehindTheHeadIsTheOneThatLeavesTheQueue) {
     Controller& airport = Launch();
     StopBuses(airport);
-    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(airport.planeLoad[0]); }, MINUTE));
+    ASSERT_TRUE(RunUntil([&] { return airport.Line(0).planeAtGate; }, MINUTE));
     for (int i = 0; i < 3; ++i) {
         HallFigure(airport);
     }
     RunFrames(1);
-    PassengerQueue& queue = airport.lines[0];
+    const PassengerQueue& queue = airport.Line(0).queue;
     ASSERT_EQ(queue.size(), 3u);
     Passenger* head = queue[0];
     Passenger* last = queue[2];
@@ -134,7 +134,7 @@ TEST_F(HallTest, AFigureThatBoardsFromBehindTheHeadIsTheOneThatLeavesTheQueue) {
     boarding->GetTransform()->SetPosition(gate);
     boarding->target = gate;
     boarding->inLine = true;
-    const Plane* plane = airport.linesPlanes[0].front();
+    const Plane* plane = airport.Line(0).planes.front();
     ASSERT_TRUE(RunUntil([&] { return !boarding; }, MINUTE));
     RunFrames(1);
 

@@ -25,7 +25,7 @@ constexpr int MINUTE = 3600;
 class SimulationTest : public AirportFixture {
 protected:
     Plane* FirstPlane(const Controller& controller, int line) {
-        return controller.linesPlanes[line].empty() ? nullptr : controller.linesPlanes[line].front();
+        return controller.Line(line).planes.empty() ? nullptr : controller.Line(line).planes.front();
     }
 };
 
@@ -33,32 +33,32 @@ TEST_F(SimulationTest, PlaneLeavesAfterExactlyTwoBoardingsAndPaysItsFare) {
     std::ofstream(DataDirectory() / "remote_config.json") << R"({"MONEY_MULT": "1.25"})";
     Controller& airport = Launch();
     StopBuses(airport);
-    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(airport.planeLoad[0]); }, MINUTE));
+    ASSERT_TRUE(RunUntil([&] { return airport.Line(0).planeAtGate; }, MINUTE));
     Plane* plane = FirstPlane(airport, 0);
     ASSERT_NE(plane, nullptr);
 
-    airport.passLoad[0] = true;
+    airport.EditLine(0).figureBoarded = true;
     RunFrames(1);
     EXPECT_EQ(plane->load, 1);
-    EXPECT_FALSE(airport.passLoad[0]);
+    EXPECT_FALSE(airport.Line(0).figureBoarded);
     RunFrames(120);
     EXPECT_FLOAT_EQ(plane->GetTransform()->LocalPosition().x, Plane::GATE_X);
-    EXPECT_TRUE(airport.planeLoad[0]);
+    EXPECT_TRUE(airport.Line(0).planeAtGate);
 
-    airport.passLoad[0] = true;
+    airport.EditLine(0).figureBoarded = true;
     RunFrames(1);
     EXPECT_EQ(plane->load, 2);
     const engine::WeakRef<Plane> leaving = plane;
     ASSERT_TRUE(RunUntil([&] { return !leaving; }, MINUTE));
     // truncate(1.25 x (10 x 2)) = 25, with no VIP aboard.
     EXPECT_EQ(airport.money[0], 25);
-    EXPECT_FALSE(airport.planeLoad[0]);
+    EXPECT_FALSE(airport.Line(0).planeAtGate);
 }
 
 TEST_F(SimulationTest, AFigureCaughtBoardingByAPauseBoardsOnceTheGameGoesOn) {
     Controller& airport = Launch();
     StopBuses(airport);
-    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(airport.planeLoad[0]); }, MINUTE));
+    ASSERT_TRUE(RunUntil([&] { return airport.Line(0).planeAtGate; }, MINUTE));
     Plane* plane = FirstPlane(airport, 0);
     const engine::WeakRef<Passenger> figure = &HallFigure(airport);
     const float headY = airport.QueueHead(0).y;
@@ -85,10 +85,10 @@ TEST_F(SimulationTest, FiguresBeyondTheTwelfthPlaceWaitInTheHall) {
     }
     RunFrames(20 * 60);
 
-    ASSERT_EQ(airport.lines[0].size(), 15u);
+    ASSERT_EQ(airport.Line(0).queue.size(), 15u);
     const float head = airport.lineViews[0].linesPos->Position().y;
     for (int place = 0; place < 15; ++place) {
-        const Passenger* figure = airport.lines[0][place];
+        const Passenger* figure = airport.Line(0).queue[place];
         const bool waits = place > Passenger::LAST_PLACE;
         EXPECT_EQ(figure->inLine, !waits) << "place " << place;
         if (waits) {
@@ -113,14 +113,14 @@ TEST_F(SimulationTest, NewFigureTakesTheShortestQueueLowestLineOnATie) {
     }
     for (const auto& entry : cases) {
         for (int line = 0; line < 3; ++line) {
-            while (!airport.lines[line].empty()) {
-                airport.lines[line].Leave(*airport.lines[line].front());
+            while (!airport.Line(line).queue.empty()) {
+                airport.EditLine(line).queue.Leave(*airport.Line(line).queue.front());
             }
             for (int i = 0; i < entry.queued[line]; ++i) {
                 Passenger& waiting = HallFigure(airport);
                 waiting.isLookingForLine = false;
                 waiting.line = line;
-                airport.lines[line].Join(waiting);
+                airport.JoinQueue(line, waiting);
             }
         }
         Passenger& arriving = HallFigure(airport);
@@ -140,9 +140,9 @@ TEST_F(SimulationTest, BusesLeaveTogetherOnlyOnceAllThreeAreEmpty) {
     bool sawEmptyBusWaiting = false;
     ASSERT_TRUE(RunUntil(
         [&] {
-            const bool anyLeaving = airport.busLeave[0] || airport.busLeave[1] || airport.busLeave[2];
-            if (!anyLeaving && airport.busUnload[2] && !airport.busPark[2] && airport.busCount[2] == 0 &&
-                airport.busCount[0] > 0) {
+            const bool anyLeaving = airport.Bus(0).leaving || airport.Bus(1).leaving || airport.Bus(2).leaving;
+            if (!anyLeaving && airport.Bus(2).unloading && !airport.Bus(2).parking && airport.Bus(2).aboard == 0 &&
+                airport.Bus(0).aboard > 0) {
                 sawEmptyBusWaiting = true;
                 EXPECT_FLOAT_EQ(airport.views.buses[2]->Position().x, 2.0f);
             }
@@ -150,10 +150,10 @@ TEST_F(SimulationTest, BusesLeaveTogetherOnlyOnceAllThreeAreEmpty) {
         },
         MINUTE));
     EXPECT_TRUE(sawEmptyBusWaiting);
-    EXPECT_EQ(airport.busCount, (std::array<int, 3>{0, 0, 0}));
-    EXPECT_EQ(airport.busLeave, (std::array<bool, 3>{true, true, true}));
-    for (const auto& group : airport.groups) {
-        EXPECT_TRUE(group.empty());
+    EXPECT_EQ(PerBus(airport, &BusState::aboard), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(PerBus(airport, &BusState::leaving), (std::array<bool, 3>{true, true, true}));
+    for (int bus = 0; bus < Controller::BUS_TOTAL; ++bus) {
+        EXPECT_TRUE(airport.Bus(bus).figures.empty());
     }
 }
 
@@ -173,7 +173,7 @@ TEST_F(SimulationTest, TimeScaleSpeedsUpTheBusesButNotTheClouds) {
     airport.boomTimer = 10.0f;
     RunFrames(1);
     const auto [busAtTwo, cloudAtTwo] = movedInOneFrame();
-    ASSERT_TRUE(airport.busPark[0]);
+    ASSERT_TRUE(airport.Bus(0).parking);
     EXPECT_NEAR(busAtOne, airport.busSpeed, 1e-6f);
     EXPECT_NEAR(busAtTwo, 2.0f * busAtOne, 1e-5f);
     EXPECT_NEAR(cloudAtTwo, cloudAtOne, 1e-6f);
@@ -186,19 +186,19 @@ TEST_F(SimulationTest, ALineNeverHoldsMorePlanesThanItsCountAndReplacesADeparted
     Controller& airport = Launch();
     StopBuses(airport);
     int replaced = 0;
-    std::size_t before = airport.linesPlanes[0].size();
+    std::size_t before = airport.Line(0).planes.size();
     for (int frame = 0; frame < 3 * MINUTE; ++frame) {
         // Keep the plane at the gate boarding.
-        airport.passLoad[0] = airport.planeLoad[0];
+        airport.EditLine(0).figureBoarded = airport.Line(0).planeAtGate;
         RunFrames(1);
-        const std::size_t now = airport.linesPlanes[0].size();
+        const std::size_t now = airport.Line(0).planes.size();
         ASSERT_LE(now, 2u) << "frame " << frame;
         if (now == before - 1) {
             RunFrames(1);
-            EXPECT_EQ(airport.linesPlanes[0].size(), 2u) << "a departed plane comes back in the next frame";
+            EXPECT_EQ(airport.Line(0).planes.size(), 2u) << "a departed plane comes back in the next frame";
             ++replaced;
         }
-        before = airport.linesPlanes[0].size();
+        before = airport.Line(0).planes.size();
     }
     EXPECT_GT(replaced, 0);
     EXPECT_GT(airport.money[0] + airport.money[1], 0);
@@ -209,17 +209,17 @@ TEST_F(SimulationTest, TheLeadPlaneFliesOnWhenThePlaneBehindCatchesUp) {
     StopBuses(airport);
     // A second plane, as a purchase brings, comes in while the first is still on its landing run
     // and closes on it once the first has touched down and slowed.
-    airport.linePlanesCount[0] = 2;
-    ASSERT_TRUE(RunUntil([&] { return airport.linesPlanes[0].size() == 2; }, MINUTE));
+    airport.EditLine(0).planesCount = 2;
+    ASSERT_TRUE(RunUntil([&] { return airport.Line(0).planes.size() == 2; }, MINUTE));
     int departed = 0;
     std::size_t before = 2;
     for (int frame = 0; frame < 2 * MINUTE && departed < 2; ++frame) {
-        airport.passLoad[0] = airport.planeLoad[0];
+        airport.EditLine(0).figureBoarded = airport.Line(0).planeAtGate;
         RunFrames(1);
-        if (airport.linesPlanes[0].size() < before) {
+        if (airport.Line(0).planes.size() < before) {
             ++departed;
         }
-        before = airport.linesPlanes[0].size();
+        before = airport.Line(0).planes.size();
     }
     EXPECT_EQ(departed, 2) << "the planes of the line stand still";
 }

@@ -67,17 +67,17 @@ TEST_F(AdManagerTest, TwoPurchasesWithinTheDelayShowOneInterstitialPausingTheGam
     ASSERT_TRUE(AdManager::IsPageAdReady());
     game.UpgradeWindow(0);
     game.UpgradeLine(0);
-    EXPECT_EQ(game.lineLevel[0], 0);
+    EXPECT_EQ(game.Line(0).level, 0);
     EXPECT_TRUE(AdManager::Instance()->IsShowing());
     RunFrames(1);
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
     ASSERT_TRUE(RunUntilAdsClosed());
-    EXPECT_EQ(game.lineLevel[0], 1);
+    EXPECT_EQ(game.Line(0).level, 1);
     RunFrames(1);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 
     game.UpgradeLine(0);
-    EXPECT_EQ(game.lineLevel[0], 2);
+    EXPECT_EQ(game.Line(0).level, 2);
     EXPECT_FALSE(AdManager::Instance()->IsShowing());
     EXPECT_EQ(AdEvents("show", "interstitial"), 1);
 }

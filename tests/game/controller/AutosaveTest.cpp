@@ -49,7 +49,7 @@ TEST_F(AutosaveTest, EveryPurchaseLevelUpPrestigeAndBoostIsStoredAtOnce) {
          [] { return Preferences::GetInt("level") == 13; }},
         {"new line", [](Controller& game) { game.UnlockLine(1); },
          [] { return Preferences::GetInt("linesUnlocked") == 2; }},
-        {"prestige", [](Controller& game) { game.lineLevel[0] = 29; game.UpgradeWindow(0); game.ResetLine(0); },
+        {"prestige", [](Controller& game) { game.EditLine(0).level = 29; game.UpgradeWindow(0); game.ResetLine(0); },
          [] { return Preferences::GetInt("linePrestige0") == 1 && Preferences::GetInt("lineLevel0") == 0; }},
         {"bird", [](Controller& game) { game.Callback_CollectBird(4); }, [] { return true; }},
         {"double money", [](Controller& game) { game.Callback_DoubleBoost(); }, [] { return true; }},

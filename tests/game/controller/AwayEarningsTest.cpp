@@ -155,9 +155,9 @@ TEST_F(AwayEarningsTest, EarningsPastSixtyFourBitsKeepTheirLeadingGroups) {
     Wide total = 0;
     const std::int64_t seconds = 24 * 3600;
     for (int line = 0; line < game.linesUnlocked; ++line) {
-        game.ticketPrice[line] = std::numeric_limits<std::int32_t>::max();
-        game.linePlanesCount[line] = 7;
-        game.lineSpeed[line] = 100.0f;
+        game.EditLine(line).ticketPrice = std::numeric_limits<std::int32_t>::max();
+        game.EditLine(line).planesCount = 7;
+        game.EditLine(line).speed = 100.0f;
         total += static_cast<Wide>(game.CalculateEarningsSec(line)) * seconds;
     }
     ASSERT_GT(total, static_cast<Wide>(std::numeric_limits<std::int64_t>::max()));

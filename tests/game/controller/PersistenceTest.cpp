@@ -34,8 +34,8 @@ TEST_F(PersistenceTest, FreshInstallStartsFromDefaultsAndReportsTheFirstLevelOnc
     EXPECT_EQ(fresh.money, GroupArray{});
     EXPECT_EQ(fresh.linesUnlocked, 1);
     EXPECT_EQ(fresh.portLevel, 1);
-    EXPECT_EQ(fresh.busMax, (std::array<int, 3>{1, 2, 1}));
-    EXPECT_EQ(fresh.busCount, (std::array<int, 3>{1, 1, 1}));
+    EXPECT_EQ(PerBus(fresh, &BusState::seats), (std::array<int, 3>{1, 2, 1}));
+    EXPECT_EQ(PerBus(fresh, &BusState::aboard), (std::array<int, 3>{1, 1, 1}));
     EXPECT_TRUE(fresh.tutorial);
     EXPECT_EQ(fresh.xpMax, (MoneyAmount{250, 0}));
     EXPECT_EQ(Preferences::GetInt(SaveKeys::FIRST_TARVIX_EVENT), 1);
@@ -87,21 +87,21 @@ TEST_F(PersistenceTest, SecondLaunchRestoresEverySavedKey) {
     first.notif = false;
     first.vibrate = false;
     first.portSpeed = 2.5f;
-    first.busCount = {3, 0, 2};
+    SetPerBus(first, &BusState::aboard, {3, 0, 2});
     first.portLevel = 9;
     first.vipChance = 3.25f;
-    first.busMax = {4, 5, 6};
+    SetPerBus(first, &BusState::seats, {4, 5, 6});
     const int levels[] = {7, 3};
     const float speeds[] = {1.35f, 1.15f};
     const int planes[] = {3, 2};
     const std::int32_t prices[] = {1234, 99};
     const int prestiges[] = {2, 1};
     for (int line = 0; line < 2; ++line) {
-        first.lineLevel[line] = levels[line];
-        first.lineSpeed[line] = speeds[line];
-        first.linePlanesCount[line] = planes[line];
-        first.ticketPrice[line] = prices[line];
-        first.linePrestige[line] = prestiges[line];
+        first.EditLine(line).level = levels[line];
+        first.EditLine(line).speed = speeds[line];
+        first.EditLine(line).planesCount = planes[line];
+        first.EditLine(line).ticketPrice = prices[line];
+        first.EditLine(line).prestige = prestiges[line];
     }
     engine::SceneManager::BroadcastApplicationQuit();
 
@@ -115,20 +115,20 @@ TEST_F(PersistenceTest, SecondLaunchRestoresEverySavedKey) {
     EXPECT_FALSE(second.notif);
     EXPECT_FALSE(second.vibrate);
     EXPECT_FLOAT_EQ(second.portSpeed, 2.5f);
-    EXPECT_EQ(second.busCount, (std::array<int, 3>{3, 0, 2}));
+    EXPECT_EQ(PerBus(second, &BusState::aboard), (std::array<int, 3>{3, 0, 2}));
     EXPECT_EQ(second.portLevel, 9);
     EXPECT_EQ(second.portUpgradeCost, Controller::CostAirport(9));
     EXPECT_FLOAT_EQ(second.vipChance, 3.25f);
-    EXPECT_EQ(second.busMax, (std::array<int, 3>{4, 5, 6}));
+    EXPECT_EQ(PerBus(second, &BusState::seats), (std::array<int, 3>{4, 5, 6}));
     EXPECT_EQ(second.linesUnlocked, 2);
     for (int line = 0; line < 2; ++line) {
-        EXPECT_EQ(second.lineLevel[line], levels[line]) << "line " << line;
-        EXPECT_FLOAT_EQ(second.lineSpeed[line], speeds[line]) << "line " << line;
-        EXPECT_EQ(second.linePlanesCount[line], planes[line]) << "line " << line;
-        EXPECT_EQ(second.linesPlanes[line].size(), static_cast<std::size_t>(planes[line])) << "line " << line;
-        EXPECT_EQ(second.ticketPrice[line], prices[line]) << "line " << line;
-        EXPECT_EQ(second.linePrestige[line], prestiges[line]) << "line " << line;
-        EXPECT_EQ(second.lineUpgradeCost[line], Controller::Costs(levels[line], line)) << "line " << line;
+        EXPECT_EQ(second.Line(line).level, levels[line]) << "line " << line;
+        EXPECT_FLOAT_EQ(second.Line(line).speed, speeds[line]) << "line " << line;
+        EXPECT_EQ(second.Line(line).planesCount, planes[line]) << "line " << line;
+        EXPECT_EQ(second.Line(line).planes.size(), static_cast<std::size_t>(planes[line])) << "line " << line;
+        EXPECT_EQ(second.Line(line).ticketPrice, prices[line]) << "line " << line;
+        EXPECT_EQ(second.Line(line).prestige, prestiges[line]) << "line " << line;
+        EXPECT_EQ(second.Line(line).upgradeCost, Controller::Costs(levels[line], line)) << "line " << line;
     }
 }
 
@@ -147,9 +147,9 @@ TEST_F(PersistenceTest, KeysOfClosedLinesAreNeitherReadNorWritten) {
     Preferences::SetInt("lineLevel1", 7);
     Preferences::SetInt("ticketPrice1", 5);
     Controller& running = Launch();
-    EXPECT_EQ(running.lineLevel[1], 0);
-    EXPECT_EQ(running.ticketPrice[1], 120);
-    running.lineLevel[2] = 4;
+    EXPECT_EQ(running.Line(1).level, 0);
+    EXPECT_EQ(running.Line(1).ticketPrice, 120);
+    running.EditLine(2).level = 4;
     running.SaveGame();
     EXPECT_EQ(Preferences::GetInt("lineLevel1"), 7);
     EXPECT_EQ(Preferences::GetInt("ticketPrice1"), 5);
@@ -161,11 +161,11 @@ TEST_F(PersistenceTest, KeysOfClosedLinesAreNeitherReadNorWritten) {
 TEST_F(PersistenceTest, OpenLinesDefaultToTheSceneValues) {
     Preferences::SetInt(SaveKeys::LINES_UNLOCKED, 2);
     const Controller& running = Launch();
-    EXPECT_EQ(running.ticketPrice[1], 120);
-    EXPECT_EQ(running.linePrestige[1], 0);
-    EXPECT_EQ(running.lineLevel[1], 0);
-    EXPECT_FLOAT_EQ(running.lineSpeed[1], 1.0f);
-    EXPECT_EQ(running.linePlanesCount[1], 1);
+    EXPECT_EQ(running.Line(1).ticketPrice, 120);
+    EXPECT_EQ(running.Line(1).prestige, 0);
+    EXPECT_EQ(running.Line(1).level, 0);
+    EXPECT_FLOAT_EQ(running.Line(1).speed, 1.0f);
+    EXPECT_EQ(running.Line(1).planesCount, 1);
 }
 
 TEST_F(PersistenceTest, DamagedValuesAreReadAsTheirDefaults) {
@@ -197,23 +197,23 @@ TEST_F(PersistenceTest, DamagedValuesAreReadAsTheirDefaults) {
     EXPECT_EQ(running.xp, GroupArray{});
     EXPECT_EQ(running.level, 1);
     EXPECT_EQ(running.linesUnlocked, 1);
-    EXPECT_EQ(running.linePlanesCount[0], 1);
-    EXPECT_EQ(running.linesPlanes[0].size(), 1u);
-    EXPECT_EQ(running.ticketPrice[0], 10);
-    EXPECT_EQ(running.linePrestige[0], 0);
-    EXPECT_EQ(running.busMax[1], 2);
-    EXPECT_EQ(running.busCount[2], 1);
-    EXPECT_EQ(running.lineLevel[0], 0);
-    EXPECT_EQ(running.lineUpgradeCost[0], Controller::Costs(0, 0));
+    EXPECT_EQ(running.Line(0).planesCount, 1);
+    EXPECT_EQ(running.Line(0).planes.size(), 1u);
+    EXPECT_EQ(running.Line(0).ticketPrice, 10);
+    EXPECT_EQ(running.Line(0).prestige, 0);
+    EXPECT_EQ(running.Bus(1).seats, 2);
+    EXPECT_EQ(running.Bus(2).aboard, 1);
+    EXPECT_EQ(running.Line(0).level, 0);
+    EXPECT_EQ(running.Line(0).upgradeCost, Controller::Costs(0, 0));
     EXPECT_EQ(running.portLevel, 1);
     EXPECT_EQ(running.portUpgradeCost, Controller::CostAirport(1));
     EXPECT_FLOAT_EQ(running.portSpeed, 1.0f);
     EXPECT_FLOAT_EQ(running.vipChance, 1.0f);
-    EXPECT_FLOAT_EQ(running.lineSpeed[0], 1.0f);
+    EXPECT_FLOAT_EQ(running.Line(0).speed, 1.0f);
     EXPECT_FLOAT_EQ(running.planeSpeedMult, 1.0f);
-    ASSERT_FALSE(running.linesPlanes[0].empty());
+    ASSERT_FALSE(running.Line(0).planes.empty());
     RunFrames(1);
-    EXPECT_FLOAT_EQ(running.linesPlanes[0].front()->speed, 100.0f);
+    EXPECT_FLOAT_EQ(running.Line(0).planes.front()->speed, 100.0f);
     for (const auto& entry : damaged) {
         EXPECT_TRUE(log.Contains(std::string("saved ") + entry.key + " = ")) << entry.key;
     }
@@ -227,7 +227,7 @@ TEST_F(PersistenceTest, ASaveDuringBurstsStoresTheBaseSpeeds) {
     running.AddCoinFunc(1, 20);
     running.LineFaster(0);
     running.PortFaster();
-    ASSERT_FLOAT_EQ(running.lineSpeed[0], 4.0f);
+    ASSERT_FLOAT_EQ(running.Line(0).speed, 4.0f);
     ASSERT_FLOAT_EQ(running.portSpeed, 2.0f);
     // A purchase in the burst saves at once, as a pause does.
     running.UpgradeWindow(0);
@@ -239,7 +239,7 @@ TEST_F(PersistenceTest, ASaveDuringBurstsStoresTheBaseSpeeds) {
     EXPECT_FLOAT_EQ(Preferences::GetFloat(SaveKeys::PORT_SPEED), 1.0f);
 
     const Controller& relaunched = Launch();
-    EXPECT_FLOAT_EQ(relaunched.lineSpeed[0], 1.05f);
+    EXPECT_FLOAT_EQ(relaunched.Line(0).speed, 1.05f);
     EXPECT_FLOAT_EQ(relaunched.portSpeed, 1.0f);
 }
 

@@ -36,18 +36,18 @@ TEST_F(UpgradesTest, TwentyNinePurchasesMaxTheLineWithTenPlanesAndCloseTheWindow
     std::vector<int> planes;
     for (int purchase = 0; purchase < 29; ++purchase) {
         game.Callback_UpgradeLine(0);
-        planes.push_back(game.linePlanesCount[0]);
+        planes.push_back(game.Line(0).planesCount);
     }
-    EXPECT_EQ(game.lineLevel[0], Controller::MAX_LINE_LEVEL);
+    EXPECT_EQ(game.Line(0).level, Controller::MAX_LINE_LEVEL);
     EXPECT_EQ(planes.front(), 1);
     EXPECT_EQ(planes[2], 2);
     EXPECT_EQ(planes.back(), Controller::MAX_PLANES);
-    EXPECT_NEAR(game.lineSpeed[0], 1.0f + 29 * 0.05f, 1e-4f);
+    EXPECT_NEAR(game.Line(0).speed, 1.0f + 29 * 0.05f, 1e-4f);
     EXPECT_FALSE(game.views.lineWindow.window->ActiveSelf());
     EXPECT_TRUE(Shown(game.lineViews[0].lineResetBtn));
 
     game.Callback_UpgradeLine(0);
-    EXPECT_EQ(game.lineLevel[0], Controller::MAX_LINE_LEVEL);
+    EXPECT_EQ(game.Line(0).level, Controller::MAX_LINE_LEVEL);
 }
 
 TEST_F(UpgradesTest, BuyButtonActsOnTheLineLastShownAndUnaffordableChangesNothing) {
@@ -58,15 +58,15 @@ TEST_F(UpgradesTest, BuyButtonActsOnTheLineLastShownAndUnaffordableChangesNothin
     MakeRich(game);
     game.UpgradeWindow(1);
     game.Callback_UpgradeLine(0);
-    EXPECT_EQ(game.lineLevel[1], 1);
-    EXPECT_EQ(game.lineLevel[0], 0);
-    EXPECT_EQ(game.views.lineWindow.nameText->GetText(), "Stage 2 - " + game.lineName[1]);
+    EXPECT_EQ(game.Line(1).level, 1);
+    EXPECT_EQ(game.Line(0).level, 0);
+    EXPECT_EQ(game.views.lineWindow.nameText->GetText(), "Stage 2 - " + game.Line(1).name);
 
     game.money = GroupArray{};
-    const MoneyAmount price = game.lineUpgradeCost[1];
+    const MoneyAmount price = game.Line(1).upgradeCost;
     game.Callback_UpgradeLine(1);
-    EXPECT_EQ(game.lineLevel[1], 1);
-    EXPECT_EQ(game.lineUpgradeCost[1], price);
+    EXPECT_EQ(game.Line(1).level, 1);
+    EXPECT_EQ(game.Line(1).upgradeCost, price);
     EXPECT_FALSE(game.views.lineWindow.buyArrow->ActiveSelf());
 }
 
@@ -90,8 +90,8 @@ TEST_F(UpgradesTest, LinesAreOfferedEveryTwelveLevelsAndOpenForFree) {
     EXPECT_EQ(game.money, before);
     EXPECT_FALSE(offered(1));
     EXPECT_TRUE(Shown(game.lineViews[1].lineUpgradeBtn));
-    EXPECT_EQ(game.lineUpgradeCost[1], Controller::Costs(0, 1));
-    EXPECT_EQ(game.linesPlanes[1].size(), 1u);
+    EXPECT_EQ(game.Line(1).upgradeCost, Controller::Costs(0, 1));
+    EXPECT_EQ(game.Line(1).planes.size(), 1u);
 
     game.CheckUnlock();
     EXPECT_FALSE(offered(2));
@@ -103,42 +103,42 @@ TEST_F(UpgradesTest, LinesAreOfferedEveryTwelveLevelsAndOpenForFree) {
 TEST_F(UpgradesTest, PrestigeKeepsTheFareUntilTheNextPurchaseMultipliesIt) {
     Controller& game = Launch();
     MakeRich(game);
-    game.lineLevel[0] = Controller::MAX_LINE_LEVEL;
-    game.ticketPrice[0] = 777;
+    game.EditLine(0).level = Controller::MAX_LINE_LEVEL;
+    game.EditLine(0).ticketPrice = 777;
     game.ResetWindow(0);
     EXPECT_TRUE(game.views.lineWindow.resetPanel->ActiveSelf());
     EXPECT_FALSE(game.views.lineWindow.upgradePanel->ActiveSelf());
 
     game.ResetLine(5);
-    EXPECT_EQ(game.linePrestige[0], 1);
-    EXPECT_EQ(game.lineLevel[0], 0);
-    EXPECT_EQ(game.linePlanesCount[0], 1);
-    EXPECT_EQ(game.lineSpeed[0], 1.0f);
-    EXPECT_EQ(game.lineUpgradeCost[0], Controller::Costs(0, 0));
-    EXPECT_EQ(game.ticketPrice[0], 777);
+    EXPECT_EQ(game.Line(0).prestige, 1);
+    EXPECT_EQ(game.Line(0).level, 0);
+    EXPECT_EQ(game.Line(0).planesCount, 1);
+    EXPECT_EQ(game.Line(0).speed, 1.0f);
+    EXPECT_EQ(game.Line(0).upgradeCost, Controller::Costs(0, 0));
+    EXPECT_EQ(game.Line(0).ticketPrice, 777);
     EXPECT_FALSE(Shown(game.lineViews[0].lineResetBtn));
 
     game.Callback_UpgradeLine(0);
-    EXPECT_EQ(game.ticketPrice[0], Controller::Profit(0, 0) * 2 * 2);
+    EXPECT_EQ(game.Line(0).ticketPrice, Controller::Profit(0, 0) * 2 * 2);
 }
 
 TEST_F(UpgradesTest, ThirdMedalGivesTheFinalLookAndNoFourth) {
     Controller& game = Launch();
     MakeRich(game);
-    game.linePrestige[0] = 2;
-    game.lineLevel[0] = Controller::MAX_LINE_LEVEL;
+    game.EditLine(0).prestige = 2;
+    game.EditLine(0).level = Controller::MAX_LINE_LEVEL;
     game.ResetWindow(0);
     game.ResetLine(0);
-    game.lineLevel[0] = Controller::MAX_LINE_LEVEL - 1;
+    game.EditLine(0).level = Controller::MAX_LINE_LEVEL - 1;
     game.Callback_UpgradeLine(0);
-    EXPECT_EQ(game.linePrestige[0], 3);
+    EXPECT_EQ(game.Line(0).prestige, 3);
     EXPECT_FALSE(Shown(game.lineViews[0].lineUpgradeBtn));
     EXPECT_EQ(game.lineViews[0].lineResetBtn->GetGameObject()->GetChild(0)->GetComponent<engine::Text>()->GetText(),
               "Max Level");
 
     game.ResetLine(0);
-    EXPECT_EQ(game.linePrestige[0], Controller::MAX_PRESTIGE);
-    EXPECT_EQ(game.lineLevel[0], Controller::MAX_LINE_LEVEL);
+    EXPECT_EQ(game.Line(0).prestige, Controller::MAX_PRESTIGE);
+    EXPECT_EQ(game.Line(0).level, Controller::MAX_LINE_LEVEL);
 }
 
 TEST_F(UpgradesTest, PortLevelHundredShowsMaxHidesTheBuyButtonsAndKeepsTheWindowReachable) {
@@ -170,19 +170,20 @@ TEST_F(UpgradesTest, PortLevelHundredShowsMaxHidesTheBuyButtonsAndKeepsTheWindow
     EXPECT_TRUE(game.views.portWindow.window->ActiveSelf());
     EXPECT_EQ(game.views.portWindow.levelText->GetText(), "Level 100");
     // Every fourth level from 4 to 100 gave one seat.
-    EXPECT_EQ(std::accumulate(game.busMax.begin(), game.busMax.end(), 0), 4 + 25);
+    const auto seats = PerBus(game, &BusState::seats);
+    EXPECT_EQ(std::accumulate(seats.begin(), seats.end(), 0), 4 + 25);
 }
 
 TEST_F(UpgradesTest, BusSeatsStopAtThirty) {
     Controller& game = Launch();
     MakeRich(game);
-    game.busMax = {30, 29, 30};
+    SetPerBus(game, &BusState::seats, {30, 29, 30});
     game.portLevel = 3;
     game.Callback_UpgradePort();
-    EXPECT_EQ(game.busMax, (std::array<int, 3>{30, 30, 30}));
+    EXPECT_EQ(PerBus(game, &BusState::seats), (std::array<int, 3>{30, 30, 30}));
     game.portLevel = 7;
     game.Callback_UpgradePort();
-    EXPECT_EQ(game.busMax, (std::array<int, 3>{30, 30, 30}));
+    EXPECT_EQ(PerBus(game, &BusState::seats), (std::array<int, 3>{30, 30, 30}));
     EXPECT_EQ(game.views.portWindow.seatsText->GetText(), "30\n<color=#15D560>MAX</color>");
 }
 
@@ -194,9 +195,9 @@ TEST_F(UpgradesTest, TapDuringABurstChangesNothingAndTheBurstEndsAfterTwoSeconds
         return arrow->GetSprite()->texture == UiArt::SpeedArrow(look).texture;
     };
     game.LineFaster(0);
-    EXPECT_FLOAT_EQ(game.lineSpeed[0], 4.0f);
+    EXPECT_FLOAT_EQ(game.Line(0).speed, 4.0f);
     game.LineFaster(0);
-    EXPECT_FLOAT_EQ(game.lineSpeed[0], 4.0f);
+    EXPECT_FLOAT_EQ(game.Line(0).speed, 4.0f);
     const float portSpeed = game.portSpeed;
     game.PortFaster();
     game.PortFaster();
@@ -205,13 +206,13 @@ TEST_F(UpgradesTest, TapDuringABurstChangesNothingAndTheBurstEndsAfterTwoSeconds
     EXPECT_TRUE(looks(portArrow, SpeedArrowLook::Burst));
 
     RunFrames(125);
-    EXPECT_FLOAT_EQ(game.lineSpeed[0], 1.0f);
-    EXPECT_FALSE(game.lineSpeedBoosted[0]);
+    EXPECT_FLOAT_EQ(game.Line(0).speed, 1.0f);
+    EXPECT_FALSE(game.Line(0).speedBoosted);
     EXPECT_FLOAT_EQ(game.portSpeed, portSpeed);
     EXPECT_TRUE(looks(lineArrow, SpeedArrowLook::Idle));
     EXPECT_TRUE(looks(portArrow, SpeedArrowLook::Idle));
     game.LineFaster(0);
-    EXPECT_FLOAT_EQ(game.lineSpeed[0], 4.0f);
+    EXPECT_FLOAT_EQ(game.Line(0).speed, 4.0f);
 }
 
 TEST_F(UpgradesTest, PurchasesWaitForTheInterstitial) {
@@ -222,7 +223,7 @@ TEST_F(UpgradesTest, PurchasesWaitForTheInterstitial) {
     game.UpgradeWindow(0);
     game.UpgradeLine(0);
     game.UpgradePort();
-    EXPECT_EQ(game.lineLevel[0], 0);
+    EXPECT_EQ(game.Line(0).level, 0);
     EXPECT_EQ(game.portLevel, 1);
     pending();
     EXPECT_EQ(game.portLevel, 2);

@@ -99,12 +99,12 @@ TEST_F(TutorialTest, TutorialPlayedByTapsWherePointersPointEndsAndItsStateSurviv
     }
     EXPECT_EQ(game.tutStep, 2);
 
-    ASSERT_TRUE(FramesUntil([&] { return !game.IsMoreThenMoney(game.lineUpgradeCost[0]); }, static_cast<int>(300 / FRAME)));
+    ASSERT_TRUE(FramesUntil([&] { return !game.IsMoreThenMoney(game.Line(0).upgradeCost); }, static_cast<int>(300 / FRAME)));
     TapWherePointed(game, 2);
     ASSERT_TRUE(game.views.lineWindow.window->ActiveSelf());
     Tap(game.views.lineWindow.buyBtn);
     ASSERT_TRUE(FramesUntil([] { return !AdManager::Instance()->IsShowing(); }, static_cast<int>(10 / FRAME)));
-    EXPECT_EQ(game.lineLevel[0], 1);
+    EXPECT_EQ(game.Line(0).level, 1);
     EXPECT_EQ(game.tutStep, 3);
     Tap(ButtonIn(game.views.lineWindow.window, "Close"));
 
@@ -120,7 +120,7 @@ TEST_F(TutorialTest, TutorialPlayedByTapsWherePointersPointEndsAndItsStateSurviv
     const Controller& restored = Start();
     EXPECT_FALSE(restored.tutorial);
     EXPECT_EQ(restored.level, 2);
-    EXPECT_EQ(restored.lineLevel[0], 1);
+    EXPECT_EQ(restored.Line(0).level, 1);
 }
 
 }  // namespace

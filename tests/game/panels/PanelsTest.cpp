@@ -235,7 +235,7 @@ TEST_F(PanelsTest, NewLinePanelPresentsThePlaneAndHidesAfterThreeSeconds) {
     engine::GameObject* panel = game.views.newPlanePanel;
     ASSERT_TRUE(panel->ActiveSelf());
     ASSERT_EQ(panel->GetChild(0)->ChildCount(), 1);
-    EXPECT_EQ(panel->GetChild(1)->GetComponent<engine::Text>()->GetText(), game.lineName[1]);
+    EXPECT_EQ(panel->GetChild(1)->GetComponent<engine::Text>()->GetText(), game.Line(1).name);
     // A copy of the line's plane, without its behaviour, drawn in the layer under the panel's mask.
     const engine::GameObject* copy = panel->GetChild(0)->GetChild(0);
     EXPECT_EQ(copy->GetComponent<Plane>(), nullptr);
@@ -245,7 +245,7 @@ TEST_F(PanelsTest, NewLinePanelPresentsThePlaneAndHidesAfterThreeSeconds) {
     EXPECT_EQ(look->SortingLayer(), engine::SortingLayers::IndexOf(Controller::UNDER_MASK_LAYER));
     EXPECT_EQ(look->SortingOrder(), 2);
     EXPECT_EQ(copy->GetTransform()->LocalPosition(), (engine::Vector3{0.0f, 0.0f, -2.0f}));
-    EXPECT_EQ(game.linesPlanes[1].size(), static_cast<std::size_t>(game.linePlanesCount[1])) << "the copy flies no line";
+    EXPECT_EQ(game.Line(1).planes.size(), static_cast<std::size_t>(game.Line(1).planesCount)) << "the copy flies no line";
     RunFrames(static_cast<int>(2.9 / FRAME));
     EXPECT_TRUE(panel->ActiveSelf());
     RunFrames(12);

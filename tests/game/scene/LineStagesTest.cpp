@@ -28,7 +28,7 @@ class LineStagesTest : public testing::AirportFixture, public ::testing::WithPar
 protected:
     // The pixels a freshly drawn frame shows over the part, with line 0 at the given level.
     std::vector<engine::Rgba8> PixelsAt(Controller& game, int level, const engine::Image& part) {
-        game.lineLevel[0] = level;
+        game.EditLine(0).level = level;
         game.LineDecor(0);
         _loop.RunFrames(1, FRAME);
         _view.Render();
