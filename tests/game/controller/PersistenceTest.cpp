@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -130,6 +131,77 @@ TEST_F(PersistenceTest, SecondLaunchRestoresEverySavedKey) {
         EXPECT_EQ(second.Line(line).prestige, prestiges[line]) << "line " << line;
         EXPECT_EQ(second.Line(line).upgradeCost, Controller::Costs(levels[line], line)) << "line " << line;
     }
+}
+
+// A game stored by an earlier build: every key the game saves, under its stored name.
+TEST_F(PersistenceTest, AStoredGameLoadsToItsStateAndASaveWritesTheSameKeysBack) {
+    const struct {
+        const char* key;
+        int stored;
+        std::function<int(const Controller&)> loaded;
+    } ints[] = {
+        {"money0", 12, [](const Controller& game) { return game.money[0]; }},
+        {"money1", 345, [](const Controller& game) { return game.money[1]; }},
+        {"xp0", 77, [](const Controller& game) { return game.xp[0]; }},
+        {"level", 14, [](const Controller& game) { return game.level; }},
+        {"notif", 0, [](const Controller& game) { return game.notif ? 1 : 0; }},
+        {"tutorial", 0, [](const Controller& game) { return game.tutorial ? 1 : 0; }},
+        {"vibrate", 1, [](const Controller& game) { return game.vibrate ? 1 : 0; }},
+        {"busCount0", 3, [](const Controller& game) { return game.Bus(0).aboard; }},
+        {"busCount1", 0, [](const Controller& game) { return game.Bus(1).aboard; }},
+        {"busCount2", 2, [](const Controller& game) { return game.Bus(2).aboard; }},
+        {"portLevel", 9, [](const Controller& game) { return game.portLevel; }},
+        {"maxBus0", 4, [](const Controller& game) { return game.Bus(0).seats; }},
+        {"maxBus1", 5, [](const Controller& game) { return game.Bus(1).seats; }},
+        {"maxBus2", 6, [](const Controller& game) { return game.Bus(2).seats; }},
+        {"linesUnlocked", 2, [](const Controller& game) { return game.linesUnlocked; }},
+        {"lineLevel0", 7, [](const Controller& game) { return game.Line(0).level; }},
+        {"lineLevel1", 3, [](const Controller& game) { return game.Line(1).level; }},
+        {"linePlanesCount0", 3, [](const Controller& game) { return game.Line(0).planesCount; }},
+        {"linePlanesCount1", 2, [](const Controller& game) { return game.Line(1).planesCount; }},
+        {"ticketPrice0", 1234, [](const Controller& game) { return game.Line(0).ticketPrice; }},
+        {"ticketPrice1", 99, [](const Controller& game) { return game.Line(1).ticketPrice; }},
+        {"linePrestige0", 2, [](const Controller& game) { return game.Line(0).prestige; }},
+        {"linePrestige1", 1, [](const Controller& game) { return game.Line(1).prestige; }},
+    };
+    const struct {
+        const char* key;
+        float stored;
+        std::function<float(const Controller&)> loaded;
+    } floats[] = {
+        {"portSpeed", 2.5f, [](const Controller& game) { return game.portSpeed; }},
+        {"vipChance", 3.25f, [](const Controller& game) { return game.vipChance; }},
+        {"lineSpeed0", 1.35f, [](const Controller& game) { return game.Line(0).speed; }},
+        {"lineSpeed1", 1.15f, [](const Controller& game) { return game.Line(1).speed; }},
+    };
+    Preferences::SetInt(SaveKeys::NEW_MONEY_SYSTEM, 1);
+    for (const auto& entry : ints) {
+        Preferences::SetInt(entry.key, entry.stored);
+    }
+    for (const auto& entry : floats) {
+        Preferences::SetFloat(entry.key, entry.stored);
+    }
+
+    Controller& running = Launch();
+    for (const auto& entry : ints) {
+        EXPECT_EQ(entry.loaded(running), entry.stored) << entry.key;
+    }
+    for (const auto& entry : floats) {
+        EXPECT_FLOAT_EQ(entry.loaded(running), entry.stored) << entry.key;
+    }
+    EXPECT_EQ(running.Line(1).upgradeCost, Controller::Costs(3, 1));
+    EXPECT_EQ(running.Line(1).planes.size(), 2u);
+
+    Preferences::DeleteAll();
+    running.ForgetStoredValues();
+    running.SaveGame();
+    for (const auto& entry : ints) {
+        EXPECT_EQ(Preferences::GetInt(entry.key, -1), entry.stored) << entry.key;
+    }
+    for (const auto& entry : floats) {
+        EXPECT_FLOAT_EQ(Preferences::GetFloat(entry.key, -1.0f), entry.stored) << entry.key;
+    }
+    EXPECT_FALSE(Preferences::HasKey("lineLevel2")) << "a closed line is not saved";
 }
 
 TEST_F(PersistenceTest, APauseSavesAndAResumeDoesNot) {
