@@ -99,7 +99,7 @@ Passenger* Passenger::CreateInHall(Controller& main, bool vip) {
     engine::Transform* placed = created->GetTransform();
     placed->SetPosition(views.terminalSpawnPoint->Position() + engine::Vector3{GameRandom::Range(-1.0f, 1.0f), 0.0f, 0.0f});
     auto* figure = created->GetComponent<Passenger>();
-    ++main.figuresOffBus;
+    main.AddFigureOffBus();
     figure->vip = figure->vip || vip;
     if (auto* look = created->GetComponent<engine::SpriteRenderer>()) {
         look->SetSortingOrder(1);
@@ -113,7 +113,7 @@ Passenger* Passenger::CreateInHall(Controller& main, bool vip) {
 }
 
 void Passenger::EnterTerminal() {
-    --main->figuresOffBus;
+    main->RemoveFigureOffBus();
     CreateInHall(*main, vip);
     main->AddPassCount(1);
     if (main->prefabs.leftMoneyText != nullptr && main->views.passCountCanvas != nullptr) {
@@ -171,7 +171,6 @@ void Passenger::Board(const engine::Vector3& at, const engine::Vector3& head) {
         return;
     }
     main->BoardPlane(line, *this);
-    --main->figuresOffBus;
     main->AddPassCount(-1);
     if (main->prefabs.starParticle != nullptr && main->views.content != nullptr) {
         engine::GameObject* star = engine::Object::Instantiate(*main->prefabs.starParticle, main->views.content);

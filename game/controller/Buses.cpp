@@ -74,11 +74,11 @@ void Controller::UnloadBus(int bus) {
     BusState& state = _buses[bus];
     engine::Transform* transform = views.buses[bus];
     // While the hall is full the bus waits at its stop with its figures aboard.
-    if (state.aboard > 0 && figuresOffBus < HallCapacity()) {
+    if (state.aboard > 0 && _figuresOffBus < HallCapacity()) {
         --state.aboard;
         if (state.aboard < static_cast<int>(state.figures.size())) {
             if (Passenger* figure = state.figures[state.aboard]) {
-                ++figuresOffBus;
+                ++_figuresOffBus;
                 const engine::Vector3 at = transform->Position();
                 figure->GetGameObject()->SetParent(nullptr);
                 figure->GetTransform()->SetPosition(

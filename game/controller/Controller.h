@@ -97,7 +97,10 @@ public:
     float busWidth = 0.6f;
     int busTotal = BUS_TOTAL;
     // Figures let off a bus that have not boarded: at the kerb, on their way in or in the hall.
-    int figuresOffBus = 0;
+    // A figure made in the hall counts one more; one that goes away without boarding one fewer.
+    int FiguresOffBus() const { return _figuresOffBus; }
+    void AddFigureOffBus() { ++_figuresOffBus; }
+    void RemoveFigureOffBus() { --_figuresOffBus; }
     int gameSpeed = 1;
 
     // Lines, one per line view.
@@ -192,8 +195,8 @@ public:
     int ShortestQueue() const;
     // Puts the figure at the back of the line's queue.
     void JoinQueue(int line, Passenger& figure);
-    // The figure boards the plane at the line's gate: it leaves the queue, and the plane counts it
-    // when it next waits there.
+    // The figure boards the plane at the line's gate: it leaves the queue and the hall, and the
+    // plane counts it when it next waits there.
     void BoardPlane(int line, Passenger& figure);
     // A plane waits at the line's gate; true, once, for a figure that boarded since it last waited.
     bool WaitAtGate(int line);
@@ -320,6 +323,7 @@ private:
     engine::Routine PortBurst();
 
     std::vector<LineState> _lines;
+    int _figuresOffBus = 0;
     std::array<BusState, BUS_TOTAL> _buses{{{.seats = DEFAULT_BUS_SEATS[0]},
                                             {.seats = DEFAULT_BUS_SEATS[1]},
                                             {.seats = DEFAULT_BUS_SEATS[2]}}};

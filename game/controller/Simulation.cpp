@@ -81,6 +81,7 @@ void Controller::BoardPlane(int line, Passenger& figure) {
     LineState& state = _lines[line];
     state.figureBoarded = true;
     state.queue.Leave(figure);
+    --_figuresOffBus;
 }
 
 bool Controller::WaitAtGate(int line) {

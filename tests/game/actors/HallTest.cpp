@@ -87,14 +87,14 @@ TEST_F(HallTest, BusesFarFasterThanThePlanesFillTheHallUpToItsCapacityAndLoseNoF
         for (int bus = 0; bus < Controller::BUS_TOTAL; ++bus) {
             letOff += std::max(0, countsBefore[bus] - airport.Bus(bus).aboard);
         }
-        ASSERT_LE(airport.figuresOffBus, airport.HallCapacity()) << "frame " << frame;
-        if (airport.figuresOffBus == airport.HallCapacity() && Aboard(airport) > 0) {
+        ASSERT_LE(airport.FiguresOffBus(), airport.HallCapacity()) << "frame " << frame;
+        if (airport.FiguresOffBus() == airport.HallCapacity() && Aboard(airport) > 0) {
             ++framesAtCapacity;
         }
         if (frame % 60 == 0) {
             const auto alive = static_cast<int>(engine::SceneManager::FindComponents<Passenger>().size());
             ASSERT_LE(alive, airport.HallCapacity() + seats) << "frame " << frame;
-            ASSERT_EQ(alive - Aboard(airport), airport.figuresOffBus) << "frame " << frame;
+            ASSERT_EQ(alive - Aboard(airport), airport.FiguresOffBus()) << "frame " << frame;
         }
     }
     boarding.Observe(airport);
