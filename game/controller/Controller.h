@@ -269,8 +269,7 @@ public:
     void Vibr();
     void Notif();
 
-    // For debugging tools and tests that set up a state as it is, past the rules of the
-    // operations above.
+    // For tests that set up a line or a bus as it is, past the rules of the operations above.
     LineState& EditLine(int line) { return _lines[line]; }
     BusState& EditBus(int bus) { return _buses[bus]; }
 
