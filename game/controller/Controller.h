@@ -96,16 +96,22 @@ public:
     float maxBusSpeed = 0.009f;
     float busWidth = 0.6f;
     int busTotal = BUS_TOTAL;
+    // A factor of bus movement.
+    int gameSpeed = 1;
     // Figures let off a bus that have not boarded: at the kerb, on their way in or in the hall.
     // A figure made in the hall counts one more; one that goes away without boarding one fewer.
     int FiguresOffBus() const { return _figuresOffBus; }
     void AddFigureOffBus() { ++_figuresOffBus; }
     void RemoveFigureOffBus() { --_figuresOffBus; }
-    int gameSpeed = 1;
 
-    // Lines, one per line view.
+    // Lines, one per line view; the first linesUnlocked are open.
     int linesUnlocked = 1;
+    // The line the line window shows.
     int currentLine = 0;
+    const LineState& Line(int line) const { return _lines[line]; }
+    // Before the scene starts: the next line with its scene values. Lines the scene leaves out
+    // start from the record's defaults.
+    void AddLine(LineState line);
 
     // Boosts and timers.
     float doubleBoostTimer = 0.0f;
@@ -122,10 +128,6 @@ public:
     std::vector<LineView> lineViews;
 
     int LineCount() const { return static_cast<int>(lineViews.size()); }
-    const LineState& Line(int line) const { return _lines[line]; }
-    // Before the scene starts: the next line with its scene values. Lines the scene leaves out
-    // start from the record's defaults.
-    void AddLine(LineState line);
     // Where the scrolling list is as of this frame's step: a line's queue head in the world, and
     // the mapping between the scrolling content and the world. Actors read these every frame.
     const engine::Vector3& QueueHead(int line) const { return _queueHeads[line]; }
