@@ -163,7 +163,8 @@ void Autoplay::TakeOffers(Controller& game) {
 
 bool Autoplay::BuyCheapest(Controller& game) {
     for (int line = 0; line < game.linesUnlocked; ++line) {
-        if (game.Line(line).level >= Controller::MAX_LINE_LEVEL && game.Line(line).prestige < Controller::MAX_PRESTIGE) {
+        const LineState& state = game.Line(line);
+        if (state.level >= Controller::MAX_LINE_LEVEL && state.prestige < Controller::MAX_PRESTIGE) {
             game.ResetWindow(line);
             game.ResetLine(line);
             game.UpgradeWindowClose();

@@ -217,7 +217,8 @@ void Controller::UpgradePortWindow() {
     const auto speed = static_cast<long long>(std::floor(portSpeed * 60.0f));
     ViewEdits::SetText(window.speedText, std::to_string(speed) + "%\n" + Bonus(maxed ? "MAX" : "+10%"));
     if (!maxed) {
-        const int seats = std::accumulate(_buses.begin(), _buses.end(), 0, [](int sum, const BusState& bus) { return sum + bus.seats; });
+        const int seats =
+            std::accumulate(_buses.begin(), _buses.end(), 0, [](int sum, const BusState& bus) { return sum + bus.seats; });
         ViewEdits::SetText(window.seatsText, seats < BUS_TOTAL * MAX_BUS_SEATS
                                                  ? std::to_string(seats) + "\n" + Bonus("+" + std::to_string(portLevel % 2))
                                                  : std::to_string(MAX_BUS_SEATS) + "\n" + Bonus("MAX"));
@@ -249,7 +250,8 @@ void Controller::Callback_UpgradePort() {
         }
         maxBusSpeed = engine::Mathf::Clamp(portSpeed, 1.0f, 115.0f) * UPGRADED_BUS_SPEED_FACTOR;
         busSpeed = maxBusSpeed;
-        const bool roomLeft = std::any_of(_buses.begin(), _buses.end(), [](const BusState& bus) { return bus.seats < MAX_BUS_SEATS; });
+        const bool roomLeft =
+            std::any_of(_buses.begin(), _buses.end(), [](const BusState& bus) { return bus.seats < MAX_BUS_SEATS; });
         if (portLevel % 4 == 0 && roomLeft) {
             int bus = GameRandom::RangeInclusive(0, BUS_TOTAL - 1);
             while (_buses[bus].seats >= MAX_BUS_SEATS) {

@@ -102,7 +102,8 @@ protected:
         return values;
     }
     template <typename Field>
-    static void SetPerBus(Controller& controller, Field BusState::*field, const std::array<Field, Controller::BUS_TOTAL>& values) {
+    static void SetPerBus(Controller& controller, Field BusState::*field,
+                          const std::array<Field, Controller::BUS_TOTAL>& values) {
         for (int bus = 0; bus < Controller::BUS_TOTAL; ++bus) {
             controller.EditBus(bus).*field = values[bus];
         }
