@@ -8,20 +8,18 @@
 
 namespace Drelt::Platform::TKClient {
 
-std::string ToBytes(const AnalyticsEvent& event) {
+std::string EncodeBinary(const std::function<void(apache::thrift::protocol::TProtocol*)>& write) {
     auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
     apache::thrift::protocol::TBinaryProtocol protocol(buffer);
-    event.write(&protocol);
+    write(&protocol);
     return buffer->getBufferAsString();
 }
 
-AnalyticsEvent AnalyticsEventFromBytes(const std::string& bytes) {
+void DecodeBinary(const std::string& bytes, const std::function<void(apache::thrift::protocol::TProtocol*)>& read) {
     auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>(
         reinterpret_cast<std::uint8_t*>(const_cast<char*>(bytes.data())), static_cast<std::uint32_t>(bytes.size()));
     apache::thrift::protocol::TBinaryProtocol protocol(buffer);
-    AnalyticsEvent event;
-    event.read(&protocol);
-    return event;
+    read(&protocol);
 }
 
 }  // namespace Drelt::Platform::TKClient

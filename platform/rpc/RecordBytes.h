@@ -1,15 +1,39 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
-#include "platform/rpc/drelt_types.h"
+namespace apache::thrift::protocol {
+class TProtocol;
+}
 
 namespace Drelt::Platform::TKClient {
 
-// An analytics event in the binary protocol, as it travels on the wire, so set-flags and bytes
-// survive being kept on disk exactly.
-std::string ToBytes(const AnalyticsEvent& event);
-// Throws a Thrift protocol or transport error when the bytes are not an event.
-AnalyticsEvent AnalyticsEventFromBytes(const std::string& bytes);
+// A generated record or exception: it writes itself to and reads itself from a Thrift protocol.
+template <typename Record>
+concept ThriftRecord = requires(Record& record, const Record& constRecord, apache::thrift::protocol::TProtocol* protocol) {
+    constRecord.write(protocol);
+    record.read(protocol);
+};
+
+// Runs a record's write on the binary protocol, or its read on the bytes given.
+std::string EncodeBinary(const std::function<void(apache::thrift::protocol::TProtocol*)>& write);
+void DecodeBinary(const std::string& bytes, const std::function<void(apache::thrift::protocol::TProtocol*)>& read);
+
+// A record in the binary protocol, as it travels on the wire: only set fields are written, so the
+// bytes of two records are equal exactly when the records are, and set-flags survive being kept on
+// disk.
+template <ThriftRecord Record>
+std::string ToBytes(const Record& record) {
+    return EncodeBinary([&record](apache::thrift::protocol::TProtocol* protocol) { record.write(protocol); });
+}
+
+// Throws a Thrift protocol or transport error when the bytes are not such a record.
+template <ThriftRecord Record>
+Record FromBytes(const std::string& bytes) {
+    Record record;
+    DecodeBinary(bytes, [&record](apache::thrift::protocol::TProtocol* protocol) { record.read(protocol); });
+    return record;
+}
 
 }  // namespace Drelt::Platform::TKClient

@@ -2,23 +2,15 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
-#include "platform/rpc/drelt_types.h"
+#include "platform/rpc/RecordBytes.h"
 
-// Hashes consistent with the records' equality: a field takes part with its set-flag, and with its
-// value only when set, so records that compare equal hash equal.
-#define DRELT_RECORD_HASH(Record)                                               \
-    template <>                                                                 \
-    struct std::hash<Drelt::Platform::TKClient::Record> {                       \
-        std::size_t operator()(const Drelt::Platform::TKClient::Record& record) const noexcept; \
+// A record hashes by its binary encoding, which is equal exactly when the records are, so the hash
+// follows the records' equality for every field the IDL gives them.
+template <Drelt::Platform::TKClient::ThriftRecord Record>
+struct std::hash<Record> {
+    std::size_t operator()(const Record& record) const {
+        return std::hash<std::string>{}(Drelt::Platform::TKClient::ToBytes(record));
     }
-
-DRELT_RECORD_HASH(SessionProperties);
-DRELT_RECORD_HASH(LoginRequest);
-DRELT_RECORD_HASH(LoginResponse);
-DRELT_RECORD_HASH(AnalyticsEvent);
-DRELT_RECORD_HASH(TokenBalance);
-DRELT_RECORD_HASH(RewardingWindow);
-DRELT_RECORD_HASH(ServiceError);
-
-#undef DRELT_RECORD_HASH
+};

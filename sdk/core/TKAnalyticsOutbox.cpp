@@ -172,7 +172,7 @@ std::vector<TKAnalyticsOutbox::AnalyticsEvent> TKAnalyticsOutbox::Load(std::int6
         Query select(_db, "SELECT id, record FROM outbox ORDER BY id");
         while (select.Step()) {
             try {
-                events.push_back(Drelt::Platform::TKClient::AnalyticsEventFromBytes(select.Bytes(1)));
+                events.push_back(Drelt::Platform::TKClient::FromBytes<AnalyticsEvent>(select.Bytes(1)));
             } catch (const std::exception& error) {
                 unreadable.push_back(select.Int(0));
                 engine::Log::Error(std::string(kLogPrefix) + "Dropped an unreadable analytics event: " + error.what());

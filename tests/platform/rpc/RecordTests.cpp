@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <thrift/Thrift.h>
+
 #include <unordered_set>
 
 #include "platform/rpc/RecordHash.h"
 #include "platform/rpc/RecordText.h"
+#include "platform/rpc/drelt_types.h"
 
 namespace {
 
@@ -86,6 +89,53 @@ TEST(RecordText, ShowsSetFieldsWithLabels) {
     for (const auto& [actual, expected] : cases) {
         EXPECT_EQ(actual, expected);
     }
+}
+
+TEST(RecordText, NamesEnumsAtAnyDepthAndNumbersUnknownValues) {
+    LoginRequest request;
+    request.__set_tkUserID("user-1");
+    SessionProperties properties;
+    properties.__set_os(OS::iOS);
+    properties.__set_build(7);
+    request.__set_properties(properties);
+    TokenBalance unknownContract;
+    unknownContract.__set_ct(static_cast<ContractType::type>(99));
+
+    EXPECT_EQ(ToString(request), "LoginRequest(TkUserID: user-1, Properties: SessionProperties(Os: iOS, Build: 7))");
+    EXPECT_EQ(ToString(unknownContract), "TokenBalance(Ct: 99)");
+}
+
+TEST(RecordText, HidesSecretFieldsWhateverTheirRecord) {
+    LoginRequest request;
+    request.__set_apiKey("sdk-key-123");
+    request.__set_authToken("auth-456");
+    request.__set_deviceToken("device-789");
+    LoginResponse response;
+    response.__set_sessionID("session-abc");
+    response.__set_newUser(true);
+
+    EXPECT_EQ(ToString(request), "LoginRequest(ApiKey: …, AuthToken: …, DeviceToken: …)");
+    EXPECT_EQ(ToString(response), "LoginResponse(SessionID: …, NewUser: True)");
+
+    const std::vector<std::pair<std::string, bool>> names = {
+        {"sessionID", true},     {"authToken", true},  {"apiKey", true},        {"refreshToken", true},
+        {"walletConnectKey", true}, {"clientSecret", true}, {"password", true},
+        {"tokens", false},       {"gameSessionID", false}, {"tkUserID", false}, {"keyboardLayout", false},
+    };
+    for (const auto& [name, secret] : names) {
+        EXPECT_EQ(IsSecretField(name), secret) << name;
+    }
+}
+
+TEST(RecordBytes, RoundTripsSetFlagsAndRefusesCutBytes) {
+    AnalyticsEvent offline = Event();
+    offline.__set_isOffline(false);
+
+    const AnalyticsEvent read = FromBytes<AnalyticsEvent>(ToBytes(offline));
+    EXPECT_EQ(read, offline);
+    EXPECT_TRUE(read.__isset.isOffline);
+    EXPECT_NE(ToBytes(offline), ToBytes(Event()));
+    EXPECT_THROW(FromBytes<AnalyticsEvent>(ToBytes(offline).substr(0, 5)), apache::thrift::TException);
 }
 
 }  // namespace
