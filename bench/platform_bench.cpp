@@ -67,7 +67,7 @@ struct World {
     std::string RequestBytes() const {
         auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
         DreltBinaryProtocol protocol(buffer);
-        Service_getRewardingWindow_pargs args;
+        Generated::Service_getRewardingWindow_pargs args;
         args.sessionID = &sessionId;
         const std::string nftId = NftId;
         args.nftID = &nftId;

@@ -38,9 +38,9 @@ constexpr std::array kFaults{
 };
 
 // Passes every call to the platform service, swapping the stand-in for the live session id.
-class StandInSession final : public ServiceIf {
+class StandInSession final : public Generated::ServiceIf {
 public:
-    StandInSession(std::shared_ptr<ServiceIf> service, std::string sessionId)
+    StandInSession(std::shared_ptr<Generated::ServiceIf> service, std::string sessionId)
         : _service(std::move(service)), _sessionId(std::move(sessionId)) {}
 
     void login(LoginResponse& response, const LoginRequest& request) override { _service->login(response, request); }
@@ -60,7 +60,7 @@ private:
         return sessionID == kSessionStandIn ? _sessionId : sessionID;
     }
 
-    std::shared_ptr<ServiceIf> _service;
+    std::shared_ptr<Generated::ServiceIf> _service;
     std::string _sessionId;
 };
 

@@ -13,7 +13,7 @@ namespace devworld {
 
 // The platform's four methods, served to the generated processor. Declared failures are thrown
 // as ServiceError; anything else a method throws becomes an Exception reply.
-class PlatformService final : public Drelt::Platform::TKClient::ServiceIf {
+class PlatformService final : public Drelt::Platform::TKClient::Generated::ServiceIf {
 public:
     PlatformService(std::string apiKey, std::chrono::milliseconds serverTimeOffset, PlatformStore& store,
                     SessionTable& sessions, NftTable& nfts);

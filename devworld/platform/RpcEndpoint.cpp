@@ -128,7 +128,7 @@ bool Sleep(std::chrono::milliseconds delay, engine::CancellationToken stop) {
 
 }  // namespace
 
-RpcEndpoint::RpcEndpoint(std::shared_ptr<Drelt::Platform::TKClient::ServiceIf> service, FaultPlan& faults)
+RpcEndpoint::RpcEndpoint(std::shared_ptr<Drelt::Platform::TKClient::Generated::ServiceIf> service, FaultPlan& faults)
     : _service(std::move(service)), _faults(faults) {}
 
 RpcReply RpcEndpoint::Handle(const std::string& body, engine::CancellationToken stop) const {
@@ -192,7 +192,7 @@ RpcReply RpcEndpoint::Handle(const std::string& body, engine::CancellationToken 
 RpcReply RpcEndpoint::Process(const std::string& body, bool strictHeader) const {
     auto output = std::make_shared<TMemoryBuffer>();
     auto writer = std::make_shared<TBinaryProtocol>(output, 0, 0, false, strictHeader);
-    Drelt::Platform::TKClient::ServiceProcessor processor(_service);
+    Drelt::Platform::TKClient::Generated::ServiceProcessor processor(_service);
     try {
         processor.process(Reader(Observe(body), body.size()), writer, nullptr);
     } catch (const apache::thrift::TException& error) {

@@ -8,7 +8,7 @@
 #include "devworld/platform/FaultPlan.h"
 #include "engine/platform/Background.h"
 
-namespace Drelt::Platform::TKClient {
+namespace Drelt::Platform::TKClient::Generated {
 class ServiceIf;
 }
 
@@ -27,7 +27,7 @@ struct RpcReply {
 // processor or through the fault planned for the call's method.
 class RpcEndpoint {
 public:
-    RpcEndpoint(std::shared_ptr<Drelt::Platform::TKClient::ServiceIf> service, FaultPlan& faults);
+    RpcEndpoint(std::shared_ptr<Drelt::Platform::TKClient::Generated::ServiceIf> service, FaultPlan& faults);
 
     // `stop` cuts a planned delay short when the server stops.
     RpcReply Handle(const std::string& body, engine::CancellationToken stop) const;
@@ -35,7 +35,7 @@ public:
 private:
     RpcReply Process(const std::string& body, bool strictHeader) const;
 
-    std::shared_ptr<Drelt::Platform::TKClient::ServiceIf> _service;
+    std::shared_ptr<Drelt::Platform::TKClient::Generated::ServiceIf> _service;
     FaultPlan& _faults;
 };
 

@@ -77,9 +77,9 @@ void ServiceClient::Call(const char* method, const Args& args, Result& result, e
 }
 
 LoginResponse ServiceClient::login(const LoginRequest& req, engine::CancellationToken token) {
-    Service_login_pargs args;
+    Generated::Service_login_pargs args;
     args.req = &req;
-    Service_login_result result;
+    Generated::Service_login_result result;
     Call("login", args, result, std::move(token));
     if (result.__isset.success) {
         return result.success;
@@ -92,10 +92,10 @@ LoginResponse ServiceClient::login(const LoginRequest& req, engine::Cancellation
 
 bool ServiceClient::trackEvents(const std::string& sessionID, const std::vector<AnalyticsEvent>& events,
                                 engine::CancellationToken token) {
-    Service_trackEvents_pargs args;
+    Generated::Service_trackEvents_pargs args;
     args.sessionID = &sessionID;
     args.events = &events;
-    Service_trackEvents_result result;
+    Generated::Service_trackEvents_result result;
     Call("trackEvents", args, result, std::move(token));
     if (result.__isset.success) {
         return result.success;
@@ -108,11 +108,11 @@ bool ServiceClient::trackEvents(const std::string& sessionID, const std::vector<
 
 TokenBalance ServiceClient::getTokenBalance(const std::string& sessionID, const std::string& walletAddr,
                                             const std::string& nftID, engine::CancellationToken token) {
-    Service_getTokenBalance_pargs args;
+    Generated::Service_getTokenBalance_pargs args;
     args.sessionID = &sessionID;
     args.walletAddr = &walletAddr;
     args.nftID = &nftID;
-    Service_getTokenBalance_result result;
+    Generated::Service_getTokenBalance_result result;
     Call("getTokenBalance", args, result, std::move(token));
     if (result.__isset.success) {
         return result.success;
@@ -125,10 +125,10 @@ TokenBalance ServiceClient::getTokenBalance(const std::string& sessionID, const 
 
 RewardingWindow ServiceClient::getRewardingWindow(const std::string& sessionID, const std::string& nftID,
                                                   engine::CancellationToken token) {
-    Service_getRewardingWindow_pargs args;
+    Generated::Service_getRewardingWindow_pargs args;
     args.sessionID = &sessionID;
     args.nftID = &nftID;
-    Service_getRewardingWindow_result result;
+    Generated::Service_getRewardingWindow_result result;
     Call("getRewardingWindow", args, result, std::move(token));
     if (result.__isset.success) {
         return result.success;

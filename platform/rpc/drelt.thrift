@@ -1,5 +1,6 @@
-// The Drelt platform's RPC interface. Every field is optional: a field goes on the wire only
-// when it has been set, and readers accept records with any field missing.
+// The records of the Drelt platform's RPC interface; the service is in drelt_service.thrift. Every
+// field is optional: a field goes on the wire only when it has been set, and readers accept records
+// with any field missing.
 
 namespace cpp Drelt.Platform.TKClient
 
@@ -77,12 +78,4 @@ exception ServiceError {
   1: optional ErrorCode code,
   2: optional string msg,
   3: optional map<string, string> params,
-}
-
-service Service {
-  LoginResponse login(1: LoginRequest req) throws (1: ServiceError error),
-  bool trackEvents(1: string sessionID, 2: list<AnalyticsEvent> events) throws (1: ServiceError error),
-  TokenBalance getTokenBalance(1: string sessionID, 2: string walletAddr, 3: string nftID)
-      throws (1: ServiceError error),
-  RewardingWindow getRewardingWindow(1: string sessionID, 2: string nftID) throws (1: ServiceError error),
 }

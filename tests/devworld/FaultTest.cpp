@@ -14,8 +14,8 @@ namespace {
 
 using Drelt::Platform::TKClient::ErrorCode;
 using Drelt::Platform::TKClient::RewardingWindow;
-using Drelt::Platform::TKClient::Service_getRewardingWindow_args;
-using Drelt::Platform::TKClient::Service_getRewardingWindow_presult;
+using Drelt::Platform::TKClient::Generated::Service_getRewardingWindow_args;
+using Drelt::Platform::TKClient::Generated::Service_getRewardingWindow_presult;
 
 class FaultTest : public PlatformServerTest {
 protected:

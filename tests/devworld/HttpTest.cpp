@@ -6,7 +6,7 @@
 namespace devworld::test {
 namespace {
 
-using Drelt::Platform::TKClient::Service_login_args;
+using Drelt::Platform::TKClient::Generated::Service_login_args;
 
 class HttpTest : public PlatformServerTest {
 protected:
@@ -44,7 +44,7 @@ TEST_F(HttpTest, AcceptsBothHeaderForms) {
         ASSERT_TRUE(reply);
         ASSERT_EQ(reply->status, 200);
         Drelt::Platform::TKClient::LoginResponse response;
-        Drelt::Platform::TKClient::Service_login_presult result;
+        Drelt::Platform::TKClient::Generated::Service_login_presult result;
         result.success = &response;
         RawRpcClient::Decode(reply->body, result);
         EXPECT_TRUE(result.__isset.success && response.newUser);

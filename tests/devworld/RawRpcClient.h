@@ -63,41 +63,41 @@ public:
     }
 
     Drelt::Platform::TKClient::LoginResponse Login(const Drelt::Platform::TKClient::LoginRequest& request) {
-        Drelt::Platform::TKClient::Service_login_args args;
+        Drelt::Platform::TKClient::Generated::Service_login_args args;
         args.req = request;
         Drelt::Platform::TKClient::LoginResponse response;
-        Drelt::Platform::TKClient::Service_login_presult result;
+        Drelt::Platform::TKClient::Generated::Service_login_presult result;
         result.success = &response;
         return Finish(Call("login", args, result), response);
     }
 
     bool TrackEvents(const std::string& sessionId, const std::vector<Drelt::Platform::TKClient::AnalyticsEvent>& events) {
-        Drelt::Platform::TKClient::Service_trackEvents_args args;
+        Drelt::Platform::TKClient::Generated::Service_trackEvents_args args;
         args.sessionID = sessionId;
         args.events = events;
         bool accepted = false;
-        Drelt::Platform::TKClient::Service_trackEvents_presult result;
+        Drelt::Platform::TKClient::Generated::Service_trackEvents_presult result;
         result.success = &accepted;
         return Finish(Call("trackEvents", args, result), accepted);
     }
 
     Drelt::Platform::TKClient::TokenBalance GetTokenBalance(const std::string& sessionId, const std::string& nftId) {
-        Drelt::Platform::TKClient::Service_getTokenBalance_args args;
+        Drelt::Platform::TKClient::Generated::Service_getTokenBalance_args args;
         args.sessionID = sessionId;
         args.walletAddr = "0x00000000000000000000000000000000000000a1";
         args.nftID = nftId;
         Drelt::Platform::TKClient::TokenBalance balance;
-        Drelt::Platform::TKClient::Service_getTokenBalance_presult result;
+        Drelt::Platform::TKClient::Generated::Service_getTokenBalance_presult result;
         result.success = &balance;
         return Finish(Call("getTokenBalance", args, result), balance);
     }
 
     Drelt::Platform::TKClient::RewardingWindow GetRewardingWindow(const std::string& sessionId, const std::string& nftId) {
-        Drelt::Platform::TKClient::Service_getRewardingWindow_args args;
+        Drelt::Platform::TKClient::Generated::Service_getRewardingWindow_args args;
         args.sessionID = sessionId;
         args.nftID = nftId;
         Drelt::Platform::TKClient::RewardingWindow window;
-        Drelt::Platform::TKClient::Service_getRewardingWindow_presult result;
+        Drelt::Platform::TKClient::Generated::Service_getRewardingWindow_presult result;
         result.success = &window;
         return Finish(Call("getRewardingWindow", args, result), window);
     }

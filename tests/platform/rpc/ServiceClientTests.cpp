@@ -75,7 +75,7 @@ RewardingWindow Window(const std::string& nftID, std::int64_t secs) {
 }
 
 std::string WindowReply(const std::string& nftID = "nft-1", std::int64_t secs = 60, bool strict = true) {
-    return ReplyOf(Succeeding<Service_getRewardingWindow_result>(Window(nftID, secs)), "getRewardingWindow", 1, strict);
+    return ReplyOf(Succeeding<Generated::Service_getRewardingWindow_result>(Window(nftID, secs)), "getRewardingWindow", 1, strict);
 }
 
 class ServiceClientTest : public ::testing::Test {
@@ -91,8 +91,8 @@ TEST_F(ServiceClientTest, WritesOnlySetFieldsAndKeepsAnEmptyString) {
     SessionProperties properties;
     properties.__set_os(OS::Android);
     request.__set_properties(properties);
-    transport->replies.push_back(ReplyOf(Service_login_result()));
-    transport->replies.push_back(ReplyOf(Service_login_result()));
+    transport->replies.push_back(ReplyOf(Generated::Service_login_result()));
+    transport->replies.push_back(ReplyOf(Generated::Service_login_result()));
 
     EXPECT_THROW(client.login(request, none), TApplicationException);
     const std::string loginHeader = Bytes({0x80, 0x01, 0x00, 0x01, 0, 0, 0, 5}) + "login" + Bytes({0, 0, 0, 1});
@@ -108,8 +108,8 @@ TEST_F(ServiceClientTest, WritesOnlySetFieldsAndKeepsAnEmptyString) {
 }
 
 TEST_F(ServiceClientTest, NumbersCallsFromOneAcrossMethodsAndIgnoresTheReplysNameAndId) {
-    transport->replies.push_back(ReplyOf(Succeeding<Service_login_result>(LoginResponse()), "somethingElse", 77));
-    transport->replies.push_back(ReplyOf(Succeeding<Service_trackEvents_result>(true), "login", -5));
+    transport->replies.push_back(ReplyOf(Succeeding<Generated::Service_login_result>(LoginResponse()), "somethingElse", 77));
+    transport->replies.push_back(ReplyOf(Succeeding<Generated::Service_trackEvents_result>(true), "login", -5));
     transport->replies.push_back(WindowReply());
 
     client.login(LoginRequest(), none);
@@ -130,7 +130,7 @@ TEST_F(ServiceClientTest, AcceptsTheOldReplyHeaderForm) {
 
 TEST_F(ServiceClientTest, ReturnsAFalseTrackEventsResultAsFalse) {
     for (bool accepted : {false, true}) {
-        transport->replies.push_back(ReplyOf(Succeeding<Service_trackEvents_result>(accepted)));
+        transport->replies.push_back(ReplyOf(Succeeding<Generated::Service_trackEvents_result>(accepted)));
         EXPECT_EQ(client.trackEvents("s", {}, none), accepted);
     }
 }
@@ -144,7 +144,7 @@ TEST_F(ServiceClientTest, FailsWithMissingResultNamingTheMethod) {
     };
     for (const auto& [method, call] : calls) {
         SCOPED_TRACE(method);
-        transport->replies.push_back(ReplyOf(Service_getTokenBalance_result()));  // an empty result struct
+        transport->replies.push_back(ReplyOf(Generated::Service_getTokenBalance_result()));  // an empty result struct
         try {
             call();
             ADD_FAILURE() << "no failure";
@@ -159,7 +159,7 @@ TEST_F(ServiceClientTest, TellsADeclaredServiceErrorFromAnExceptionReply) {
     ServiceError declared;
     declared.__set_code(ErrorCode::InvalidSession);
     declared.__set_msg("expired");
-    transport->replies.push_back(ReplyOf(Failing<Service_getTokenBalance_result>(declared)));
+    transport->replies.push_back(ReplyOf(Failing<Generated::Service_getTokenBalance_result>(declared)));
     ReplyWriter writer;
     transport->replies.push_back(writer.Message("getTokenBalance", T_EXCEPTION, 2, [](TBinaryProtocol& p) {
         TApplicationException(TApplicationException::INTERNAL_ERROR, "server broke").write(&p);

@@ -11,7 +11,7 @@ namespace {
 
 namespace TKClient = Drelt::Platform::TKClient;
 
-class CountingService final : public TKClient::ServiceIf {
+class CountingService final : public TKClient::Generated::ServiceIf {
 public:
     explicit CountingService(CountingPlatformServer& server) : _server(server) {}
 
