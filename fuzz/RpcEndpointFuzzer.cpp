@@ -10,7 +10,6 @@
 #include <memory>
 #include <stop_token>
 #include <string>
-#include <vector>
 
 #include "devworld/platform/FaultPlan.h"
 #include "devworld/platform/NftTable.h"
@@ -26,8 +25,8 @@ namespace {
 using namespace Drelt::Platform::TKClient;
 
 constexpr const char* kApiKey = "fuzz-api-key";
-// Session ids are random, so fuzzed calls name the harness's live session by this stand-in.
-constexpr const char* kSessionStandIn = "fuzz-session";
+// Every session the harness's server opens has this id, so fuzzed calls can name a live one.
+constexpr const char* kSessionId = "fuzz-session";
 
 constexpr std::array kFaults{
     devworld::FaultKind::NoFault,        devworld::FaultKind::Http500WithB3,
@@ -37,38 +36,11 @@ constexpr std::array kFaults{
     devworld::FaultKind::OldHeaderForm,  devworld::FaultKind::GzipBody,
 };
 
-// Passes every call to the platform service, swapping the stand-in for the live session id.
-class StandInSession final : public Generated::ServiceIf {
-public:
-    StandInSession(std::shared_ptr<Generated::ServiceIf> service, std::string sessionId)
-        : _service(std::move(service)), _sessionId(std::move(sessionId)) {}
-
-    void login(LoginResponse& response, const LoginRequest& request) override { _service->login(response, request); }
-    bool trackEvents(const std::string& sessionID, const std::vector<AnalyticsEvent>& events) override {
-        return _service->trackEvents(Live(sessionID), events);
-    }
-    void getTokenBalance(TokenBalance& balance, const std::string& sessionID, const std::string& walletAddr,
-                         const std::string& nftID) override {
-        _service->getTokenBalance(balance, Live(sessionID), walletAddr, nftID);
-    }
-    void getRewardingWindow(RewardingWindow& window, const std::string& sessionID, const std::string& nftID) override {
-        _service->getRewardingWindow(window, Live(sessionID), nftID);
-    }
-
-private:
-    const std::string& Live(const std::string& sessionID) const {
-        return sessionID == kSessionStandIn ? _sessionId : sessionID;
-    }
-
-    std::shared_ptr<Generated::ServiceIf> _service;
-    std::string _sessionId;
-};
-
 // A fresh server state for each input, so an input behaves the same whatever ran before it.
 struct Server {
     engine::ManualClock clock;
     devworld::PlatformStore store{":memory:"};
-    devworld::SessionTable sessions{clock, std::chrono::hours(1)};
+    devworld::SessionTable sessions{clock, std::chrono::hours(1), [] { return std::string(kSessionId); }};
     devworld::NftTable nfts{clock};
     devworld::FaultPlan faults;
     std::unique_ptr<devworld::RpcEndpoint> endpoint;
@@ -77,12 +49,12 @@ struct Server {
         nfts.Seed(devworld::SeededNft{"nft-1", "1250", std::chrono::seconds(600)});
         auto service = std::make_shared<devworld::PlatformService>(kApiKey, std::chrono::milliseconds(0), store,
                                                                    sessions, nfts);
+        // Opens the live session the fuzzed calls name.
         LoginRequest request;
         request.__set_apiKey(kApiKey);
         LoginResponse response;
         service->login(response, request);
-        endpoint = std::make_unique<devworld::RpcEndpoint>(
-            std::make_shared<StandInSession>(std::move(service), response.sessionID), faults);
+        endpoint = std::make_unique<devworld::RpcEndpoint>(std::move(service), faults);
     }
 };
 

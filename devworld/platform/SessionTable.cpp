@@ -11,11 +11,13 @@ constexpr std::size_t kSessionIdBytes = 24;
 
 }  // namespace
 
-SessionTable::SessionTable(engine::Clock& clock, std::chrono::milliseconds lifetime)
-    : _clock(clock), _lifetime(lifetime) {}
+std::string SessionTable::RandomId() { return SecretText::RandomHex(kSessionIdBytes); }
+
+SessionTable::SessionTable(engine::Clock& clock, std::chrono::milliseconds lifetime, IdMaker makeId)
+    : _clock(clock), _lifetime(lifetime), _makeId(std::move(makeId)) {}
 
 std::string SessionTable::Open(const std::string& userId) {
-    std::string sessionId = SecretText::RandomHex(kSessionIdBytes);
+    std::string sessionId = _makeId();
     const auto now = _clock.Now();
     std::lock_guard lock(_mutex);
     std::erase_if(_sessions, [&](const auto& entry) { return entry.second.expiresAt <= now; });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,9 +23,14 @@ struct SessionSummary {
 // Sessions are kept under the digest of their id, so lookups do not depend on the id's bytes.
 class SessionTable {
 public:
-    SessionTable(engine::Clock& clock, std::chrono::milliseconds lifetime);
+    // Makes the id of each new session.
+    using IdMaker = std::function<std::string()>;
+    // Random ids, as the platform hands out.
+    static std::string RandomId();
 
-    // A fresh random session id for the user.
+    SessionTable(engine::Clock& clock, std::chrono::milliseconds lifetime, IdMaker makeId = RandomId);
+
+    // A fresh session id for the user.
     std::string Open(const std::string& userId);
     // The session's user, or nullopt when the id is unknown or the session has expired.
     std::optional<std::string> UserOf(const std::string& sessionId) const;
@@ -40,6 +46,7 @@ private:
 
     engine::Clock& _clock;
     const std::chrono::milliseconds _lifetime;
+    const IdMaker _makeId;
     mutable std::mutex _mutex;
     std::unordered_map<std::string, Session> _sessions;
 };

@@ -5,16 +5,22 @@
 namespace platformtest {
 
 template <typename Result>
-Result ScriptedServiceClient::Answer(Call call, std::deque<Reply<Result>>& script, const Reply<Result>& fallback,
-                                     engine::CancellationToken token) {
+void ScriptedServiceClient::Script(const std::string& method, Reply<Result> reply) {
+    std::lock_guard lock(_mutex);
+    _scripts[method].push_back(std::move(reply));
+}
+
+template <typename Result>
+Result ScriptedServiceClient::Answer(Call call, const Reply<Result>& fallback, engine::CancellationToken token) {
     Reply<Result> reply;
     {
         std::lock_guard lock(_mutex);
-        _calls.push_back(std::move(call));
+        auto& script = _scripts[call.method];
         if (!script.empty()) {
-            reply = std::move(script.front());
+            reply = std::any_cast<Reply<Result>>(std::move(script.front()));
             script.pop_front();
         }
+        _calls.push_back(std::move(call));
     }
     _called.notify_all();
     if (_inCall.fetch_add(1) > 0) {
@@ -39,7 +45,7 @@ TKClient::LoginResponse ScriptedServiceClient::DefaultLoginResponse() {
 TKClient::LoginResponse ScriptedServiceClient::login(const TKClient::LoginRequest& req,
                                                      engine::CancellationToken token) {
     return Answer<TKClient::LoginResponse>(
-        {.method = "login", .loginRequest = req}, _login,
+        {.method = "login", .loginRequest = req},
         [](engine::CancellationToken) {
             auto response = DefaultLoginResponse();
             response.__set_serverTime(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -54,7 +60,7 @@ bool ScriptedServiceClient::trackEvents(const std::string& sessionID,
                                         const std::vector<TKClient::AnalyticsEvent>& events,
                                         engine::CancellationToken token) {
     return Answer<bool>(
-        {.method = "trackEvents", .sessionId = sessionID, .events = events}, _trackEvents,
+        {.method = "trackEvents", .sessionId = sessionID, .events = events},
         [](engine::CancellationToken) { return true; }, token);
 }
 
@@ -62,7 +68,7 @@ TKClient::TokenBalance ScriptedServiceClient::getTokenBalance(const std::string&
                                                               const std::string& nftID,
                                                               engine::CancellationToken token) {
     return Answer<TKClient::TokenBalance>(
-        {.method = "getTokenBalance", .sessionId = sessionID}, _tokenBalance,
+        {.method = "getTokenBalance", .sessionId = sessionID},
         [nftID](engine::CancellationToken) {
             TKClient::TokenBalance balance;
             balance.__set_ct(TKClient::ContractType::ZOT);
@@ -77,7 +83,7 @@ TKClient::RewardingWindow ScriptedServiceClient::getRewardingWindow(const std::s
                                                                     const std::string& nftID,
                                                                     engine::CancellationToken token) {
     return Answer<TKClient::RewardingWindow>(
-        {.method = "getRewardingWindow", .sessionId = sessionID}, _rewardingWindow,
+        {.method = "getRewardingWindow", .sessionId = sessionID},
         [nftID](engine::CancellationToken) {
             TKClient::RewardingWindow window;
             window.__set_nftID(nftID);
@@ -89,33 +95,18 @@ TKClient::RewardingWindow ScriptedServiceClient::getRewardingWindow(const std::s
 
 void ScriptedServiceClient::OpenTransport(engine::CancellationToken token) {
     Answer<void>(
-        {.method = "OpenTransport"}, _openTransport, [](engine::CancellationToken) {}, token);
+        {.method = "OpenTransport"}, [](engine::CancellationToken) {}, token);
 }
 
-void ScriptedServiceClient::ScriptLogin(Reply<TKClient::LoginResponse> reply) {
-    std::lock_guard lock(_mutex);
-    _login.push_back(std::move(reply));
-}
+void ScriptedServiceClient::ScriptLogin(Reply<TKClient::LoginResponse> reply) { Script("login", std::move(reply)); }
 
-void ScriptedServiceClient::ScriptTrackEvents(Reply<bool> reply) {
-    std::lock_guard lock(_mutex);
-    _trackEvents.push_back(std::move(reply));
-}
+void ScriptedServiceClient::ScriptTrackEvents(Reply<bool> reply) { Script("trackEvents", std::move(reply)); }
 
-void ScriptedServiceClient::ScriptTokenBalance(Reply<TKClient::TokenBalance> reply) {
-    std::lock_guard lock(_mutex);
-    _tokenBalance.push_back(std::move(reply));
-}
+void ScriptedServiceClient::ScriptTokenBalance(Reply<TKClient::TokenBalance> reply) { Script("getTokenBalance", std::move(reply)); }
 
-void ScriptedServiceClient::ScriptRewardingWindow(Reply<TKClient::RewardingWindow> reply) {
-    std::lock_guard lock(_mutex);
-    _rewardingWindow.push_back(std::move(reply));
-}
+void ScriptedServiceClient::ScriptRewardingWindow(Reply<TKClient::RewardingWindow> reply) { Script("getRewardingWindow", std::move(reply)); }
 
-void ScriptedServiceClient::ScriptOpenTransport(Reply<void> reply) {
-    std::lock_guard lock(_mutex);
-    _openTransport.push_back(std::move(reply));
-}
+void ScriptedServiceClient::ScriptOpenTransport(Reply<void> reply) { Script("OpenTransport", std::move(reply)); }
 
 std::vector<ScriptedServiceClient::Call> ScriptedServiceClient::Calls() const {
     std::lock_guard lock(_mutex);

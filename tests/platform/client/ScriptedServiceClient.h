@@ -1,10 +1,12 @@
 #pragma once
 
+#include <any>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -60,17 +62,16 @@ public:
 
 private:
     template <typename Result>
-    Result Answer(Call call, std::deque<Reply<Result>>& script, const Reply<Result>& fallback,
-                  engine::CancellationToken token);
+    void Script(const std::string& method, Reply<Result> reply);
+    // Records the call and answers it with the method's next scripted reply, or the fallback.
+    template <typename Result>
+    Result Answer(Call call, const Reply<Result>& fallback, engine::CancellationToken token);
 
     mutable std::mutex _mutex;
     mutable std::condition_variable _called;
     std::vector<Call> _calls;
-    std::deque<Reply<TKClient::LoginResponse>> _login;
-    std::deque<Reply<bool>> _trackEvents;
-    std::deque<Reply<TKClient::TokenBalance>> _tokenBalance;
-    std::deque<Reply<TKClient::RewardingWindow>> _rewardingWindow;
-    std::deque<Reply<void>> _openTransport;
+    // Each method's scripted replies, a Reply<Result> each, by method name.
+    std::map<std::string, std::deque<std::any>> _scripts;
     std::atomic<int> _inCall{0};
     std::atomic<bool> _overlapped{false};
     std::atomic<bool> _disposed{false};

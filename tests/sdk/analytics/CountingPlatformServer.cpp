@@ -11,7 +11,8 @@ namespace {
 
 namespace TKClient = Drelt::Platform::TKClient;
 
-class CountingService final : public TKClient::Generated::ServiceIf {
+// Serves login and analytics; every other method gives the generated empty answer.
+class CountingService final : public TKClient::Generated::ServiceNull {
 public:
     explicit CountingService(CountingPlatformServer& server) : _server(server) {}
 
@@ -25,12 +26,6 @@ public:
     bool trackEvents(const std::string&, const std::vector<TKClient::AnalyticsEvent>& events) override {
         _server.Receive(events);
         return true;
-    }
-    void getTokenBalance(TKClient::TokenBalance&, const std::string&, const std::string&, const std::string&) override {
-        throw TKClient::ServiceError();
-    }
-    void getRewardingWindow(TKClient::RewardingWindow&, const std::string&, const std::string&) override {
-        throw TKClient::ServiceError();
     }
 
 private:
