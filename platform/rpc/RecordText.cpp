@@ -34,6 +34,7 @@ struct FieldStep {
 class TextProtocol final : public apache::thrift::protocol::TVirtualProtocol<TextProtocol> {
 public:
     explicit TextProtocol(const std::function<std::string(const std::string&)>& printOnly)
+        // The base takes its limits from a transport; nothing is written to it.
         : TVirtualProtocol(std::make_shared<apache::thrift::transport::TMemoryBuffer>()), _printOnly(printOnly) {}
 
     const std::string& Text() const { return _text; }
@@ -47,10 +48,12 @@ public:
             return 0;
         }
         Frame& frame = _frames.back();
+        std::string label(name);
+        if (!label.empty()) {
+            label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+        }
         _text += frame.items++ > 0 ? ", " : "";
-        _text += static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-        _text += name + 1;
-        _text += ": ";
+        _text += label + ": ";
         frame.field = {name, type, id};
         if (IsSecretField(name)) {
             _text += kHidden;
@@ -148,8 +151,12 @@ private:
             }
             path.push_back(frame.field);
         }
-        const std::string printed = _printOnly(OnlyValueBytes(path, value));
-        return PrintedValue(printed, path).value_or(number);
+        try {
+            return PrintedValue(_printOnly(OnlyValueBytes(path, value)), path).value_or(number);
+        } catch (const apache::thrift::TException&) {
+            // A record with required fields cannot be read back holding one value alone.
+            return number;
+        }
     }
 
     static std::string OnlyValueBytes(const std::vector<FieldStep>& path, std::int32_t value) {
@@ -182,9 +189,14 @@ private:
             }
             position = atFirst < atLater ? atFirst + first.size() : atLater + later.size();
         }
-        const auto end = std::find_if(printed.begin() + static_cast<std::ptrdiff_t>(position), printed.end(),
-                                      [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-'; });
-        return std::string(printed.begin() + static_cast<std::ptrdiff_t>(position), end);
+        const auto start = printed.begin() + static_cast<std::ptrdiff_t>(position);
+        const auto end = std::find_if(start, printed.end(), [](char c) {
+            return !std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-';
+        });
+        if (start == end) {
+            return std::nullopt;
+        }
+        return std::string(start, end);
     }
 
     const std::function<std::string(const std::string&)>& _printOnly;
