@@ -185,7 +185,8 @@ std::vector<StoredEvent> PlatformStore::Events() const {
     Statement select(_db, "SELECT user_id, record FROM events ORDER BY id");
     std::vector<StoredEvent> stored;
     while (select.Step()) {
-        stored.push_back(StoredEvent{select.Text(0), Drelt::Platform::TKClient::FromBytes<AnalyticsEvent>(select.Blob(1))});
+        stored.push_back(
+            StoredEvent{select.Text(0), Drelt::Platform::TKClient::FromBytes<AnalyticsEvent>(select.Blob(1))});
     }
     return stored;
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace apache::thrift::protocol {
 class TProtocol;
@@ -11,8 +12,8 @@ namespace Drelt::Platform::TKClient {
 
 // A generated record or exception: it writes itself to and reads itself from a Thrift protocol.
 template <typename Record>
-concept ThriftRecord = requires(Record& record, const Record& constRecord, apache::thrift::protocol::TProtocol* protocol) {
-    constRecord.write(protocol);
+concept ThriftRecord = requires(Record& record, apache::thrift::protocol::TProtocol* protocol) {
+    std::as_const(record).write(protocol);
     record.read(protocol);
 };
 

@@ -98,15 +98,25 @@ void ScriptedServiceClient::OpenTransport(engine::CancellationToken token) {
         {.method = "OpenTransport"}, [](engine::CancellationToken) {}, token);
 }
 
-void ScriptedServiceClient::ScriptLogin(Reply<TKClient::LoginResponse> reply) { Script("login", std::move(reply)); }
+void ScriptedServiceClient::ScriptLogin(Reply<TKClient::LoginResponse> reply) {
+    Script("login", std::move(reply));
+}
 
-void ScriptedServiceClient::ScriptTrackEvents(Reply<bool> reply) { Script("trackEvents", std::move(reply)); }
+void ScriptedServiceClient::ScriptTrackEvents(Reply<bool> reply) {
+    Script("trackEvents", std::move(reply));
+}
 
-void ScriptedServiceClient::ScriptTokenBalance(Reply<TKClient::TokenBalance> reply) { Script("getTokenBalance", std::move(reply)); }
+void ScriptedServiceClient::ScriptTokenBalance(Reply<TKClient::TokenBalance> reply) {
+    Script("getTokenBalance", std::move(reply));
+}
 
-void ScriptedServiceClient::ScriptRewardingWindow(Reply<TKClient::RewardingWindow> reply) { Script("getRewardingWindow", std::move(reply)); }
+void ScriptedServiceClient::ScriptRewardingWindow(Reply<TKClient::RewardingWindow> reply) {
+    Script("getRewardingWindow", std::move(reply));
+}
 
-void ScriptedServiceClient::ScriptOpenTransport(Reply<void> reply) { Script("OpenTransport", std::move(reply)); }
+void ScriptedServiceClient::ScriptOpenTransport(Reply<void> reply) {
+    Script("OpenTransport", std::move(reply));
+}
 
 std::vector<ScriptedServiceClient::Call> ScriptedServiceClient::Calls() const {
     std::lock_guard lock(_mutex);

@@ -75,7 +75,8 @@ RewardingWindow Window(const std::string& nftID, std::int64_t secs) {
 }
 
 std::string WindowReply(const std::string& nftID = "nft-1", std::int64_t secs = 60, bool strict = true) {
-    return ReplyOf(Succeeding<Generated::Service_getRewardingWindow_result>(Window(nftID, secs)), "getRewardingWindow", 1, strict);
+    return ReplyOf(Succeeding<Generated::Service_getRewardingWindow_result>(Window(nftID, secs)), "getRewardingWindow",
+                   1, strict);
 }
 
 class ServiceClientTest : public ::testing::Test {
@@ -108,7 +109,8 @@ TEST_F(ServiceClientTest, WritesOnlySetFieldsAndKeepsAnEmptyString) {
 }
 
 TEST_F(ServiceClientTest, NumbersCallsFromOneAcrossMethodsAndIgnoresTheReplysNameAndId) {
-    transport->replies.push_back(ReplyOf(Succeeding<Generated::Service_login_result>(LoginResponse()), "somethingElse", 77));
+    transport->replies.push_back(
+        ReplyOf(Succeeding<Generated::Service_login_result>(LoginResponse()), "somethingElse", 77));
     transport->replies.push_back(ReplyOf(Succeeding<Generated::Service_trackEvents_result>(true), "login", -5));
     transport->replies.push_back(WindowReply());
 
