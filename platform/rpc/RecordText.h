@@ -28,7 +28,7 @@ bool IsSecretField(std::string_view fieldName);
 std::string RecordText(const std::function<void(apache::thrift::protocol::TProtocol*)>& write,
                        const std::function<std::string(const std::string& bytes)>& printOnly);
 
-// Text forms used in log lines.
+// The text form of any generated record, as log lines show it.
 template <PrintableRecord Record>
 std::string ToString(const Record& record) {
     return RecordText([&record](apache::thrift::protocol::TProtocol* protocol) { record.write(protocol); },
