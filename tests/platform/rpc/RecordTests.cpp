@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <thrift/Thrift.h>
+#include <thrift/protocol/TProtocol.h>
 
 #include <unordered_set>
 
@@ -125,6 +126,37 @@ TEST(RecordText, HidesSecretFieldsWhateverTheirRecord) {
     for (const auto& [name, secret] : names) {
         EXPECT_EQ(IsSecretField(name), secret) << name;
     }
+}
+
+// A field added later, under a secret-sounding name and holding more than one value, hides all of
+// it and leaves the fields after it as they are.
+TEST(RecordText, HidesANewSecretFieldWithEverythingInIt) {
+    using namespace apache::thrift::protocol;
+    const auto write = [](TProtocol* protocol) {
+        protocol->writeStructBegin("WalletLink");
+        protocol->writeFieldBegin("walletConnectKey", T_STRUCT, 1);
+        protocol->writeStructBegin("KeyPair");
+        protocol->writeFieldBegin("parts", T_MAP, 1);
+        protocol->writeMapBegin(T_STRING, T_STRING, 1);
+        protocol->writeString("public");
+        protocol->writeString("secret-bytes");
+        protocol->writeMapEnd();
+        protocol->writeFieldEnd();
+        protocol->writeFieldStop();
+        protocol->writeStructEnd();
+        protocol->writeFieldEnd();
+        protocol->writeFieldBegin("peers", T_LIST, 2);
+        protocol->writeListBegin(T_STRING, 2);
+        protocol->writeString("a");
+        protocol->writeString("b");
+        protocol->writeListEnd();
+        protocol->writeFieldEnd();
+        protocol->writeFieldStop();
+        protocol->writeStructEnd();
+    };
+    const auto noEnums = [](const std::string&) { return std::string(); };
+
+    EXPECT_EQ(RecordText(write, noEnums), "WalletLink(WalletConnectKey: …, Peers: [a, b])");
 }
 
 TEST(RecordBytes, RoundTripsSetFlagsAndRefusesCutBytes) {
