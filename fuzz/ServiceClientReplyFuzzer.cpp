@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,29 +54,26 @@ private:
     std::size_t _position = 0;
 };
 
-void Call(ServiceClient& client, std::uint8_t method) {
-    const engine::CancellationToken token;
-    switch (method % 4) {
-        case 0: {
-            LoginRequest request;
-            request.__set_apiKey("key");
-            client.login(request, token);
-            break;
-        }
-        case 1: {
-            AnalyticsEvent event;
-            event.__set_name("launch");
-            client.trackEvents("session", {event}, token);
-            break;
-        }
-        case 2:
-            client.getTokenBalance("session", "0x00", "nft", token);
-            break;
-        default:
-            client.getRewardingWindow("session", "nft", token);
-            break;
-    }
-}
+// One call of each method of the service; the input's first byte picks one.
+using CallOf = void (*)(ServiceClient& client, const engine::CancellationToken& token);
+constexpr CallOf kCalls[] = {
+    [](ServiceClient& client, const engine::CancellationToken& token) {
+        LoginRequest request;
+        request.__set_apiKey("key");
+        client.login(request, token);
+    },
+    [](ServiceClient& client, const engine::CancellationToken& token) {
+        AnalyticsEvent event;
+        event.__set_name("launch");
+        client.trackEvents("session", {event}, token);
+    },
+    [](ServiceClient& client, const engine::CancellationToken& token) {
+        client.getTokenBalance("session", "0x00", "nft", token);
+    },
+    [](ServiceClient& client, const engine::CancellationToken& token) {
+        client.getRewardingWindow("session", "nft", token);
+    },
+};
 
 }  // namespace
 
@@ -86,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto transport = std::make_shared<ReplyTransport>(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
     ServiceClient client(transport);
     try {
-        Call(client, data[0]);
+        kCalls[data[0] % std::size(kCalls)](client, engine::CancellationToken());
     } catch (const ServiceError&) {
     } catch (const apache::thrift::TApplicationException&) {
     } catch (const apache::thrift::protocol::TProtocolException&) {
