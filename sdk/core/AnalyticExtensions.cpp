@@ -55,33 +55,33 @@ AnalyticExtensions::PredefinedValues AnalyticExtensions::ReadPredefinedValues() 
     // platform credits the NFT an event names.
     const bool nftInPlay = !TarvixController::IsConnected() || TarvixController::IsConnectedToPolygon();
     const NftData* selected = nftInPlay ? walletData.SelectedNftData().get() : nullptr;
-    const PlayData& playData = TarvixAnalyticsController::GetPlayData();
-    PredefinedValues values;
-    if (selected != nullptr) {
-        values.ownerAddress = selected->OwnerAddress;
-        values.selectedNftId = selected->NftId;
-        values.nftRewardable = selected->Rewardable;
+    static const std::string none;
+    const std::string& ownerAddress = selected != nullptr ? selected->OwnerAddress : none;
+    const std::string& selectedNftId = selected != nullptr ? selected->NftId : none;
+    const std::string& levelReplayId = TarvixAnalyticsController::GetLevelData().ReplayId();
+    // The events made so far hold the texts, too, and the worker that adds them may still run
+    // while the process ends and this copy is gone.
+    static std::shared_ptr<const PredefinedTexts> texts;
+    if (texts == nullptr || texts->ownerAddress != ownerAddress || texts->scholarAddress != walletData.WalletAddress ||
+        texts->selectedNftId != selectedNftId || texts->levelReplayId != levelReplayId) {
+        texts = std::make_shared<const PredefinedTexts>(
+            PredefinedTexts{ownerAddress, walletData.WalletAddress, selectedNftId, levelReplayId, NftTokenAddress()});
     }
-    values.scholarAddress = walletData.WalletAddress;
-    values.totalPlaytime = playData.TotalPlaytime();
-    values.levelPlaytime = playData.LevelPlaytime();
-    values.levelReplayId = TarvixAnalyticsController::GetLevelData().ReplayId();
-    // Copied here, on the main thread: the worker that adds the parameters may still run while the
-    // process ends and the cached setting is gone.
-    values.nftTokenAddress = NftTokenAddress();
-    return values;
+    const PlayData& playData = TarvixAnalyticsController::GetPlayData();
+    return PredefinedValues{texts, selected != nullptr && selected->Rewardable, playData.TotalPlaytime(),
+                            playData.LevelPlaytime()};
 }
 
 void AnalyticExtensions::AddPredefinedEvents(EventParameters& parameters, const PredefinedValues& values) {
-    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_OWNER_ADDRESS), values.ownerAddress);
-    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_SCHOLAR_ADDRESS), values.scholarAddress);
-    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_SELECTED_NFT_ID), values.selectedNftId);
+    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_OWNER_ADDRESS), values.texts->ownerAddress);
+    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_SCHOLAR_ADDRESS), values.texts->scholarAddress);
+    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_SELECTED_NFT_ID), values.texts->selectedNftId);
     Extensions::TryAdd(parameters, std::string(EventKeys::KEY_NFT_REWARDABLE),
                        std::string(values.nftRewardable ? "True" : "False"));
-    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_NFT_TOKEN_ADDRESS), values.nftTokenAddress);
+    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_NFT_TOKEN_ADDRESS), values.texts->nftTokenAddress);
     Extensions::TryAdd(parameters, std::string(EventKeys::KEY_TOTAL_PLAY_TIME), std::to_string(values.totalPlaytime));
     Extensions::TryAdd(parameters, std::string(EventKeys::KEY_LEVEL_PLAY_TIME), std::to_string(values.levelPlaytime));
-    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_LEVEL_REPLAY_ID), values.levelReplayId);
+    Extensions::TryAdd(parameters, std::string(EventKeys::KEY_LEVEL_REPLAY_ID), values.texts->levelReplayId);
 }
 
 }  // namespace Tarvix

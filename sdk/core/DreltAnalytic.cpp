@@ -7,8 +7,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Application.h"
@@ -20,6 +22,7 @@
 #include "sdk/core/AnalyticsClock.h"
 #include "sdk/core/EventKeys.h"
 #include "sdk/core/TKAnalyticsOutbox.h"
+#include "sdk/core/TKAnalyticsRecordPool.h"
 #include "sdk/core/TKAnalyticsWorker.h"
 #include "sdk/core/TKLogger.h"
 #include "sdk/core/TarvixAnalyticsController.h"
@@ -45,6 +48,21 @@ struct QueuedEvent {
     bool restored = false;
 };
 
+// An event as the main thread saw it when it was made.
+struct MadeEvent {
+    MadeEvent() { parameters.reserve(TKAnalyticsRecordPool<MadeEvent>::PARAMETER_ROOM); }
+
+    std::string name;
+    // In the dictionary's order; a vector keeps its room, and its texts theirs, for the next event.
+    std::vector<std::pair<std::string, std::string>> parameters;
+    AnalyticExtensions::PredefinedValues predefined;
+    std::int64_t timestamp = 0;
+    bool isOffline = false;
+    std::optional<std::int64_t> sessionId;
+};
+
+void RecordMadeEvent(MadeEvent& made);
+
 // The sink's state. The queue, the hashes and the outbox are the worker's; the lock also lets the
 // session's end count the handed batches from the main thread.
 struct SinkState {
@@ -67,6 +85,9 @@ struct SinkState {
     std::vector<std::string> answered;
     // The newest server time a job carried, for the outbox's age limit.
     std::int64_t nowMilliseconds = 0;
+
+    // Carries the events SendEvent makes to the worker.
+    TKAnalyticsRecordPool<MadeEvent> madeEvents{&RecordMadeEvent};
 };
 
 SinkState& State() {
@@ -144,16 +165,6 @@ void SendStoredEvents(SinkState& state, std::optional<std::int64_t> sessionId) {
     }
 }
 
-// An event as the main thread saw it when it was made.
-struct MadeEvent {
-    std::string name;
-    EventParameters parameters;
-    AnalyticExtensions::PredefinedValues predefined;
-    std::int64_t timestamp;
-    bool isOffline;
-    std::optional<std::int64_t> sessionId;
-};
-
 std::optional<std::int64_t> CurrentSessionId() {
     const SessionData* session = TarvixAnalyticsController::CurrentSession();
     return session ? std::optional(session->Id()) : std::nullopt;
@@ -176,6 +187,21 @@ void Record(SinkState& state, AnalyticsEvent analyticsEvent, std::optional<std::
     } else {
         TKLogger::Log(kTag, "Drelt Platform not initialized yet, storing events to send when Platform initializes");
     }
+}
+
+// The worker's part of SendEvent. The record goes back to the main thread to be filled again, so
+// the event gets a copy of its parameters.
+void RecordMadeEvent(MadeEvent& made) {
+    EventParameters data(made.parameters.begin(), made.parameters.end());
+    AnalyticExtensions::AddPredefinedEvents(data, made.predefined);
+    AnalyticsEvent analyticsEvent;
+    analyticsEvent.__set_name(made.name);
+    analyticsEvent.data = std::move(data);
+    analyticsEvent.__isset.data = true;
+    analyticsEvent.__set_timestamp(made.timestamp);
+    analyticsEvent.__set_replay_id(AnalyticExtensions::NewGuidText());
+    analyticsEvent.__set_isOffline(made.isOffline);
+    Record(State(), std::move(analyticsEvent), made.sessionId);
 }
 
 // The handed batches the platform client still holds that wait to be sent or for their answer.
@@ -222,7 +248,7 @@ EventParameters SessionParameters(std::string_view timeKey) {
             {std::string(EventKeys::KEY_SESSION_LENGTH), std::to_string(length)}};
 }
 
-void SendOwnEvent(std::string_view eventName, EventParameters parameters) {
+void SendOwnEvent(std::string_view eventName, const EventParameters& parameters) {
     DreltAnalytic::SendEvent(std::string(eventName), parameters);
 }
 
@@ -232,20 +258,15 @@ const TrackAnalyticsEventsRequestHandler* AsTrackHandler(const DreltAnalytic::Ha
 
 }  // namespace
 
-void DreltAnalytic::SendEvent(const std::string& eventName, EventParameters& parameters) {
+void DreltAnalytic::SendEvent(const std::string& eventName, const EventParameters& parameters) {
     // Only what must be read now stays on the frame; the record is made on the worker.
-    TKAnalyticsWorker::Post([made = MadeEvent{eventName, std::move(parameters), AnalyticExtensions::ReadPredefinedValues(),
-                                              AnalyticsClock::ServerTimeMilliseconds(),
-                                              !engine::Application::IsInternetReachable(), CurrentSessionId()}]() mutable {
-        AnalyticExtensions::AddPredefinedEvents(made.parameters, made.predefined);
-        AnalyticsEvent analyticsEvent;
-        analyticsEvent.__set_name(made.name);
-        analyticsEvent.data = std::move(made.parameters);
-        analyticsEvent.__isset.data = true;
-        analyticsEvent.__set_timestamp(made.timestamp);
-        analyticsEvent.__set_replay_id(AnalyticExtensions::NewGuidText());
-        analyticsEvent.__set_isOffline(made.isOffline);
-        Record(State(), std::move(analyticsEvent), made.sessionId);
+    State().madeEvents.Post([&](MadeEvent& made) {
+        made.name = eventName;
+        made.parameters.assign(parameters.begin(), parameters.end());
+        made.predefined = AnalyticExtensions::ReadPredefinedValues();
+        made.timestamp = AnalyticsClock::ServerTimeMilliseconds();
+        made.isOffline = !engine::Application::IsInternetReachable();
+        made.sessionId = CurrentSessionId();
     });
 }
 

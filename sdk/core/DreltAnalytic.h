@@ -30,9 +30,9 @@ public:
 
     static constexpr std::chrono::milliseconds EndWaitLimit{2000};
 
-    // Main thread. The event takes `parameters` over; the predefined parameters, read now, are added
-    // to them on the worker.
-    static void SendEvent(const std::string& eventName, EventParameters& parameters);
+    // Main thread. The event gets a copy of `parameters`; the predefined parameters, read now, are
+    // added to it on the worker.
+    static void SendEvent(const std::string& eventName, const EventParameters& parameters);
 
     bool IsInitialized() const override;
     // Subscribes to the platform client's outcomes (once for the process) and sends what waited.

@@ -8,6 +8,7 @@
 #include "platform/client/DreltPlatformClient.h"
 #include "sdk/core/AnalyticsClock.h"
 #include "sdk/core/EventKeys.h"
+#include "sdk/core/TKAnalyticsRecordPool.h"
 #include "sdk/core/TKAnalyticsWorker.h"
 #include "sdk/core/TKLogger.h"
 #include "sdk/core/TarvixAnalyticsController.h"
@@ -20,9 +21,24 @@ namespace {
 
 constexpr std::string_view kTag = "FirebaseAnalytic";
 
+// An event on its way to the worker.
+struct SentEvent {
+    SentEvent() { parameters.reserve(TKAnalyticsRecordPool<SentEvent>::PARAMETER_ROOM); }
+
+    std::string eventId;
+    std::vector<services::FirebaseParameter> parameters;
+};
+
+void LogEvent(SentEvent& event) {
+    services::FirebaseAnalytics::LogEvent(event.eventId, event.parameters);
+    TKLogger::Log(kTag, [&] { return "Sending An Event With Id:" + event.eventId; });
+}
+
 struct SinkState {
     std::vector<FirebaseAnalytic::EventArgs> analyticsEvents;
     bool isInitialized = false;
+    // Carries the events that are sent to the worker.
+    TKAnalyticsRecordPool<SentEvent> sentEvents{&LogEvent};
 };
 
 SinkState& State() {
@@ -66,9 +82,9 @@ void FirebaseAnalytic::SendEvent(const std::string& eventName, std::vector<servi
 void FirebaseAnalytic::SendStoredEvents() {
     SinkState& state = State();
     for (EventArgs& event : state.analyticsEvents) {
-        TKAnalyticsWorker::Post([event = std::move(event)] {
-            services::FirebaseAnalytics::LogEvent(event.EventId, event.Parameters);
-            TKLogger::Log(kTag, [&] { return "Sending An Event With Id:" + event.EventId; });
+        state.sentEvents.Post([&](SentEvent& sent) {
+            sent.eventId = event.EventId;
+            sent.parameters = event.Parameters;
         });
     }
     // The queue keeps its room for the next event.

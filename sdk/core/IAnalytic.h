@@ -21,8 +21,8 @@ public:
     virtual void SendSessionPausedEvent() = 0;
     virtual void SendSessionContinuedEvent() = 0;
     virtual void SendSessionEndedEvent() = 0;
-    // The platform sink, called last, adds its own entries to `parameters` and takes the
-    // dictionary over into its event.
+    // The platform sink, called last, copies `parameters` into its event and adds its own entries
+    // there.
     virtual void SendLevelStartedEvent(EventParameters& parameters) = 0;
     virtual void SendLevelFailedEvent(EventParameters& parameters) = 0;
     virtual void SendLevelCompletedEvent(EventParameters& parameters) = 0;

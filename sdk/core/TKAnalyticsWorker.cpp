@@ -1,6 +1,8 @@
 #include "sdk/core/TKAnalyticsWorker.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -20,6 +22,8 @@ namespace {
 
 // How long the worker keeps looking for more jobs after a run before it sleeps until woken.
 constexpr std::chrono::milliseconds kLinger{20};
+// The room for posted jobs made on the first post.
+constexpr std::size_t kFirstRoom = 1024;
 
 struct WorkerState {
     std::mutex mutex;
@@ -46,6 +50,14 @@ struct WorkerState {
     ~WorkerState() {
         thread.request_stop();
         changed.notify_all();
+    }
+
+    // Doubles the room for posted jobs and touches it at once, so that the memory's first use
+    // costs this post rather than one post in every hundred. The caller holds the lock.
+    void GrowJobs() {
+        const std::size_t posted = jobs.size();
+        jobs.resize(std::max<std::size_t>(kFirstRoom, 2 * jobs.capacity()));
+        jobs.resize(posted);
     }
 
     static void RunGuarded(const TKAnalyticsWorker::Job& job) {
@@ -105,6 +117,9 @@ void TKAnalyticsWorker::Post(Job job) {
     bool wake = false;
     {
         std::lock_guard lock(state.mutex);
+        if (state.jobs.size() == state.jobs.capacity()) {
+            state.GrowJobs();
+        }
         state.jobs.push_back(std::move(job));
         ++state.posted;
         wake = state.idle;
