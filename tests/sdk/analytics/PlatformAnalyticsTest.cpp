@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/platform/Settings.h"
 #include "platform/client/DreltPlatformClient.h"
 #include "sdk/core/DreltAnalytic.h"
+#include "sdk/core/TKAnalyticsWorker.h"
 #include "sdk/core/TarvixAnalyticsController.h"
 #include "sdk/core/TarvixController.h"
 #include "sdk/public/TarvixEvent.h"
@@ -133,6 +135,26 @@ TEST_F(PlatformAnalyticsTest, ACallersPlayTimeWinsWithAWarning) {
 
     EXPECT_EQ(Stored("Timed_By_Game").front().data.at("play_time"), "12345");
     EXPECT_TRUE(log.Contains("[TarvixSDK]|[Extensions] key:play_time already exist with the value:0, not adding"));
+}
+
+// Events travel to the worker in records that are filled again for later events.
+TEST_F(PlatformAnalyticsTest, AnEventCarriesOnlyItsOwnParametersWhateverTheEventBeforeItCarried) {
+    StartSdk();
+    TarvixEvent::CustomEventParameters wide;
+    for (const char* name : {"first", "second", "third", "fourth", "fifth", "sixth"}) {
+        wide.emplace_back(name, std::string(name) + " value, long enough to need room of its own");
+    }
+    TarvixEvent::SendCustomEvent("Wide", wide);
+    Tarvix::TKAnalyticsWorker::Flush();
+    TarvixEvent::SendCustomEvent("Narrow", {{"second", "2"}});
+    ASSERT_TRUE(Arrives("Narrow"));
+
+    std::map<std::string, std::string> own = Stored("Narrow").front().data;
+    for (const std::string& key : kPredefinedKeys) {
+        EXPECT_EQ(own.erase(key), 1u) << key;
+    }
+    EXPECT_EQ(own, (std::map<std::string, std::string>{{"second", "2"}}));
+    EXPECT_EQ(Stored("Wide").front().data.at("sixth"), "sixth value, long enough to need room of its own");
 }
 
 TEST_F(PlatformAnalyticsTest, AWalletConnectionReachesThePlatformAsTheScholarAddress) {
