@@ -37,6 +37,18 @@ public:
         return Subscription(std::weak_ptr<Subscription::Source>(_list), handle);
     }
 
+    // Calls `callback` at the next raise only. The subscription ends before the call, so a raise
+    // the callback causes, or one on another thread at the same moment, does not call it again;
+    // without a raise it lasts as long as the event.
+    void SubscribeOnce(Callback callback) {
+        const EventHandle handle = _list->NewHandle();
+        _list->Add(handle, [list = std::weak_ptr<List>(_list), handle, callback = std::move(callback)](Args... args) {
+            if (const auto subscribers = list.lock(); subscribers && subscribers->Unsubscribe(handle)) {
+                callback(args...);
+            }
+        });
+    }
+
     // Removes the subscription; returns false when the handle was not subscribed.
     bool Unsubscribe(EventHandle handle) { return _list->Unsubscribe(handle); }
 
@@ -62,8 +74,11 @@ private:
         std::atomic<std::shared_ptr<const Entries>> subscribers{std::make_shared<const Entries>()};
         std::atomic<EventHandle> nextHandle{1};
 
-        EventHandle Subscribe(Callback callback) {
-            const EventHandle handle = nextHandle.fetch_add(1, std::memory_order_relaxed);
+        EventHandle Subscribe(Callback callback) { return Add(NewHandle(), std::move(callback)); }
+
+        EventHandle NewHandle() { return nextHandle.fetch_add(1, std::memory_order_relaxed); }
+
+        EventHandle Add(EventHandle handle, Callback callback) {
             auto current = subscribers.load();
             for (;;) {
                 auto next = std::make_shared<Entries>(*current);

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
-#include <memory>
 #include <utility>
 
 #include "engine/core/Event.h"
@@ -18,11 +16,7 @@ inline void RunNowOrWhenRaised(bool ready, engine::Event<>& readyEvent, std::fun
         action();
         return;
     }
-    auto handle = std::make_shared<std::atomic<engine::EventHandle>>(0);
-    *handle = readyEvent.Subscribe([&readyEvent, handle, action = std::move(action)] {
-        readyEvent.Unsubscribe(handle->load());
-        action();
-    });
+    readyEvent.SubscribeOnce(std::move(action));
 }
 
 }  // namespace Tarvix

@@ -132,51 +132,42 @@ void OnRequestFailedEvent(const DreltPlatformClient::HandlerPointer& handler) {
     TKPlatformController::OpenTransport();
 }
 
-// A subscription, or a pair of them, that handles one raise and then removes itself.
-struct OneShot {
-    std::atomic<bool> handled{false};
-    std::atomic<engine::EventHandle> first{0};
-    std::atomic<engine::EventHandle> second{0};
-};
-
-// One subscription per OpenTransport call, removed by the completion it handles.
+// One subscription per OpenTransport call, ended by the completion it handles.
 void SubscribeToNextTransportCompletion() {
-    auto& event = DreltPlatformClient::OpenTransportCompletedEvent;
-    auto shot = std::make_shared<OneShot>();
-    shot->first = event.Subscribe([shot](bool success) {
-        if (shot->handled.exchange(true)) return;
-        if (const auto handle = shot->first.exchange(0)) {
-            DreltPlatformClient::OpenTransportCompletedEvent.Unsubscribe(handle);
-        }
-        OnOpenTransportCompletedEvent(success);
-    });
-    // A completion that came before the handle was stored could not unsubscribe it.
-    if (shot->handled) {
-        if (const auto handle = shot->first.exchange(0)) event.Unsubscribe(handle);
-    }
+    DreltPlatformClient::OpenTransportCompletedEvent.SubscribeOnce(&OnOpenTransportCompletedEvent);
 }
 
-// One pair of subscriptions per login, removed together by the outcome they handle.
-void SubscribeToNextLoginOutcome() {
-    auto shot = std::make_shared<OneShot>();
-    const auto unsubscribe = [](OneShot& handled) {
-        if (const auto handle = handled.first.exchange(0)) DreltPlatformClient::LoginSuccessfulEvent.Unsubscribe(handle);
-        if (const auto handle = handled.second.exchange(0)) DreltPlatformClient::LoginFailedEvent.Unsubscribe(handle);
-    };
-    shot->first = DreltPlatformClient::LoginSuccessfulEvent.Subscribe([shot, unsubscribe] {
-        if (shot->handled.exchange(true)) return;
-        unsubscribe(*shot);
-        OnLoginSuccessful();
-    });
-    shot->second = DreltPlatformClient::LoginFailedEvent.Subscribe([shot, unsubscribe](RequestStatus status) {
-        if (shot->handled.exchange(true)) return;
-        unsubscribe(*shot);
-        OnLoginFailed(status);
-    });
-    if (shot->handled) {
-        unsubscribe(*shot);
+// The next login's two outcomes: whichever comes first is handled, and both subscriptions end.
+class LoginOutcomeWatch {
+public:
+    static void Start() {
+        auto watch = std::make_shared<LoginOutcomeWatch>();
+        // An outcome on another thread waits until both subscriptions are held.
+        std::lock_guard lock(watch->_mutex);
+        watch->_succeeded = DreltPlatformClient::LoginSuccessfulEvent.SubscribeScoped([watch] {
+            if (watch->Claim()) OnLoginSuccessful();
+        });
+        watch->_failed = DreltPlatformClient::LoginFailedEvent.SubscribeScoped([watch](RequestStatus status) {
+            if (watch->Claim()) OnLoginFailed(status);
+        });
     }
-}
+
+private:
+    // True for the first outcome only; it ends both subscriptions.
+    bool Claim() {
+        std::lock_guard lock(_mutex);
+        if (!_succeeded.Active()) {
+            return false;
+        }
+        _succeeded.Reset();
+        _failed.Reset();
+        return true;
+    }
+
+    std::mutex _mutex;
+    engine::Subscription _succeeded;
+    engine::Subscription _failed;
+};
 
 }  // namespace
 
@@ -255,7 +246,7 @@ void TKPlatformController::Login() {
     properties.__set_os(TKClient::OS::Android);
     request.__set_properties(properties);
 
-    SubscribeToNextLoginOutcome();
+    LoginOutcomeWatch::Start();
     TKLogger::Log("Trying To Login");
     DreltPlatformClient::Login(request);
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/Input.h"
 #include "platform/handlers/DreltPlatformUtils.h"
 #include "sdk/core/Extensions.h"
+#include "sdk/core/RunNowOrWhenRaised.h"
 #include "sdk/core/TKLogger.h"
 #include "sdk/core/TKPlatformController.h"
 #include "sdk/core/TarvixRemoteController.h"
@@ -78,18 +79,7 @@ TarvixController* TarvixController::Instance() { return instance; }
 bool TarvixController::IsSdkInitialized() { return isInitialized; }
 
 void TarvixController::SubscribeToInit(std::function<void()> action) {
-    if (!action) {
-        return;
-    }
-    if (isInitialized) {
-        action();
-        return;
-    }
-    auto handle = std::make_shared<std::atomic<engine::EventHandle>>(0);
-    *handle = Initialized.Subscribe([handle, action = std::move(action)] {
-        Initialized.Unsubscribe(handle->load());
-        action();
-    });
+    RunNowOrWhenRaised(isInitialized, Initialized, std::move(action));
 }
 
 WalletData& TarvixController::GetWalletData() {

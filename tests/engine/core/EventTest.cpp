@@ -70,6 +70,31 @@ TEST(EventTest, ThrowingSubscriberStopsThatRaiseOnly) {
     EXPECT_EQ(later, 1);
 }
 
+TEST(EventTest, AOneShotHearsTheNextRaiseOnlyEvenWhenItRaisesAgainItself) {
+    engine::Event<int> event;
+    std::vector<int> heard;
+    event.SubscribeOnce([&](int value) {
+        heard.push_back(value);
+        event.Raise(value + 1);
+    });
+    event.Raise(1);
+    event.Raise(3);
+    EXPECT_EQ(heard, std::vector<int>{1});
+    EXPECT_FALSE(event.HasSubscribers());
+}
+
+TEST(EventTest, AOneShotRaisedOnTwoThreadsAtOnceRunsOnce) {
+    for (int round = 0; round < 200; ++round) {
+        engine::Event<> event;
+        std::atomic<int> calls{0};
+        event.SubscribeOnce([&] { calls.fetch_add(1); });
+        std::thread other([&] { event.Raise(); });
+        event.Raise();
+        other.join();
+        ASSERT_EQ(calls.load(), 1) << "round " << round;
+    }
+}
+
 TEST(SubscriptionTest, EndsWithItsValueAndMovesWithIt) {
     engine::Event<int> event;
     int calls = 0;
