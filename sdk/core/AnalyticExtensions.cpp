@@ -59,7 +59,7 @@ AnalyticExtensions::PredefinedValues AnalyticExtensions::ReadPredefinedValues() 
     const std::string& ownerAddress = selected != nullptr ? selected->OwnerAddress : none;
     const std::string& selectedNftId = selected != nullptr ? selected->NftId : none;
     const std::string& levelReplayId = TarvixAnalyticsController::GetLevelData().ReplayId();
-    // The events made so far hold the texts, too, and the worker that adds them may still run
+    // Shared with the events that carry them: the worker that adds them to an event may still run
     // while the process ends and this copy is gone.
     static std::shared_ptr<const PredefinedTexts> texts;
     if (texts == nullptr || texts->ownerAddress != ownerAddress || texts->scholarAddress != walletData.WalletAddress ||
