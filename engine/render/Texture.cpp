@@ -23,10 +23,7 @@ std::size_t ByteCount(int width, int height) {
 }  // namespace
 
 Texture::Texture(int width, int height)
-    : _width(std::max(width, 1)),
-      _height(std::max(height, 1)),
-      _pixels(ByteCount(_width, _height), 0),
-      _id(NextTextureId()) {}
+    : _width(std::max(width, 1)), _height(std::max(height, 1)), _id(NextTextureId()) {}
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
     : _width(width), _height(height), _pixels(std::move(rgba)), _id(NextTextureId()) {
@@ -39,27 +36,53 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
 
 // A copy is a new image: it gets its own id so a backend caches it separately.
 Texture::Texture(const Texture& other)
-    : _width(other._width), _height(other._height), _pixels(other._pixels), _id(NextTextureId()) {}
+    : _width(other._width), _height(other._height), _id(NextTextureId()) {
+    other.Realize();
+    _pixels = other._pixels;
+}
 
 Texture& Texture::operator=(const Texture& other) {
     if (this != &other) {
+        other.Realize();
         _width = other._width;
         _height = other._height;
         _pixels = other._pixels;
+        _keptStrokes.clear();
         Touch();
     }
     return *this;
 }
 
 std::span<std::uint8_t> Texture::MutablePixels() {
+    Realize();
     Touch();
     return _pixels;
+}
+
+void Texture::Draw(std::function<void(Texture&)> stroke) {
+    if (_pixels.empty()) {
+        _keptStrokes.push_back(std::move(stroke));
+        return;
+    }
+    stroke(*this);
+}
+
+void Texture::PaintKeptStrokes() const {
+    _pixels.assign(ByteCount(_width, _height), 0);
+    const auto strokes = std::move(_keptStrokes);
+    _keptStrokes.clear();
+    // Strokes are kept only by Draw, which a const texture cannot be given.
+    auto& self = const_cast<Texture&>(*this);
+    for (const auto& stroke : strokes) {
+        stroke(self);
+    }
 }
 
 Rgba8 Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) {
         return {};
     }
+    Realize();
     const std::uint8_t* p = &_pixels[(static_cast<std::size_t>(y) * _width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
@@ -68,6 +91,7 @@ void Texture::SetPixel(int x, int y, Rgba8 pixel) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) {
         return;
     }
+    Realize();
     std::uint8_t* p = &_pixels[(static_cast<std::size_t>(y) * _width + x) * 4];
     p[0] = pixel.r;
     p[1] = pixel.g;
@@ -77,6 +101,7 @@ void Texture::SetPixel(int x, int y, Rgba8 pixel) {
 }
 
 void Texture::Fill(Rgba8 pixel) {
+    Realize();
     // One row by pixels, the others copied from it.
     const std::uint32_t word = packed::FromBytes(pixel.r, pixel.g, pixel.b, pixel.a);
     const auto rowBytes = static_cast<std::size_t>(_width) * 4;

@@ -3,6 +3,7 @@
 #include "engine/render/Rgba8.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -14,6 +15,12 @@ namespace engine {
 // changed, so every write must go through this class: SetPixel, Fill and MutablePixels advance
 // the generation. Pixels written through a span from MutablePixels are picked up by the next
 // draw, so fill the span before drawing, on the main thread.
+//
+// A texture made by size holds no pixels until they are first read or written, and Draw keeps
+// its strokes until then: art drawn by code that is never shown (a hidden panel, a headless run's
+// sprites) costs no memory. The first access paints the strokes in order, so the picture is the
+// same as if they had been painted at once. That first access writes, so like any write it
+// belongs to one thread at a time.
 class Texture {
 public:
     // A transparent image; a side below 1 is raised to 1 so a texture is never empty.
@@ -27,8 +34,14 @@ public:
     int Width() const { return _width; }
     int Height() const { return _height; }
 
-    std::span<const std::uint8_t> Pixels() const { return _pixels; }
+    std::span<const std::uint8_t> Pixels() const {
+        Realize();
+        return _pixels;
+    }
     std::span<std::uint8_t> MutablePixels();
+
+    // Paints with stroke now when the pixels exist, or else when they are first needed.
+    void Draw(std::function<void(Texture&)> stroke);
 
     // Reads outside the image give a transparent pixel; writes outside it are ignored.
     Rgba8 GetPixel(int x, int y) const;
@@ -42,10 +55,19 @@ public:
 
 private:
     void Touch() { ++_generation; }
+    // Makes the pixels exist: transparent, with the kept strokes painted over them.
+    void Realize() const {
+        if (_pixels.empty()) {
+            PaintKeptStrokes();
+        }
+    }
+    void PaintKeptStrokes() const;
 
     int _width;
     int _height;
-    std::vector<std::uint8_t> _pixels;
+    // Empty until realized; a realized texture always has width * height * 4 bytes.
+    mutable std::vector<std::uint8_t> _pixels;
+    mutable std::vector<std::function<void(Texture&)>> _keptStrokes;
     std::uint64_t _generation = 1;
     std::uint64_t _id;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -35,7 +36,7 @@ void BlendOver(std::uint8_t* texel, const Color& colour, float coverage) {
 // Visits the texels near the bounds; coverage(point) says how much of the texel the shape
 // covers, from its distance to the shape.
 template <typename CoverageFunction>
-void Cover(Texture& target, Bounds bounds, const Paint& paint, CoverageFunction coverage) {
+void CoverNow(Texture& target, Bounds bounds, const Paint& paint, const CoverageFunction& coverage) {
     const int x0 = ClampToPixel(std::floor(bounds.left - 1.0f), 0, target.Width());
     const int y0 = ClampToPixel(std::floor(bounds.top - 1.0f), 0, target.Height());
     const int x1 = ClampToPixel(std::ceil(bounds.right + 1.0f), 0, target.Width());
@@ -54,6 +55,15 @@ void Cover(Texture& target, Bounds bounds, const Paint& paint, CoverageFunction 
             }
         }
     }
+}
+
+// Paints the shape when the texture's pixels are first needed; coverage keeps its own copies of
+// what it measures against.
+template <typename CoverageFunction>
+void Cover(Texture& target, Bounds bounds, const Paint& paint, CoverageFunction coverage) {
+    target.Draw([bounds, paint, coverage = std::move(coverage)](Texture& pixels) {
+        CoverNow(pixels, bounds, paint, coverage);
+    });
 }
 
 // Coverage of a texel whose centre is at this signed distance from an edge (negative inside).
@@ -139,7 +149,8 @@ std::shared_ptr<Texture> TexturePainter::NewTexture(int width, int height) {
 }
 
 void TexturePainter::Clear(Color color) {
-    _target.Fill(Rgba8{color.RedByte(), color.GreenByte(), color.BlueByte(), color.AlphaByte()});
+    const Rgba8 texel{color.RedByte(), color.GreenByte(), color.BlueByte(), color.AlphaByte()};
+    _target.Draw([texel](Texture& pixels) { pixels.Fill(texel); });
 }
 
 void TexturePainter::FillRect(const Rect& rect, const Paint& paint) {
@@ -150,7 +161,7 @@ void TexturePainter::FillRoundedRect(const Rect& rect, float radius, const Paint
     if (!HasArea(rect)) {
         return;
     }
-    Cover(_target, RectBounds(rect, 0.0f), paint, [&](Vector2 p) {
+    Cover(_target, RectBounds(rect, 0.0f), paint, [=](Vector2 p) {
         return EdgeCoverage(RoundedRectDistance(p, rect, radius));
     });
 }
@@ -162,7 +173,7 @@ void TexturePainter::FillEllipse(Vector2 centre, Vector2 radii, const Paint& pai
     const Bounds bounds{centre.x - radii.x, centre.y - radii.y, centre.x + radii.x,
                         centre.y + radii.y};
     Cover(_target, bounds, paint,
-          [&](Vector2 p) { return EdgeCoverage(EllipseDistance(p, centre, radii)); });
+          [=](Vector2 p) { return EdgeCoverage(EllipseDistance(p, centre, radii)); });
 }
 
 void TexturePainter::FillCircle(Vector2 centre, float radius, const Paint& paint) {
@@ -174,7 +185,9 @@ void TexturePainter::FillPolygon(std::span<const Vector2> points, const Paint& p
         return;
     }
     Cover(_target, PolygonBounds(points, 0.0f), paint,
-          [&](Vector2 p) { return EdgeCoverage(PolygonDistance(p, points)); });
+          [outline = std::vector<Vector2>(points.begin(), points.end())](Vector2 p) {
+              return EdgeCoverage(PolygonDistance(p, outline));
+          });
 }
 
 void TexturePainter::StrokeRoundedRect(const Rect& rect, float radius, float width,
@@ -183,7 +196,7 @@ void TexturePainter::StrokeRoundedRect(const Rect& rect, float radius, float wid
         return;
     }
     const float half = width * 0.5f;
-    Cover(_target, RectBounds(rect, half), paint, [&](Vector2 p) {
+    Cover(_target, RectBounds(rect, half), paint, [=](Vector2 p) {
         return EdgeCoverage(std::abs(RoundedRectDistance(p, rect, radius)) - half);
     });
 }
@@ -196,7 +209,7 @@ void TexturePainter::StrokeEllipse(Vector2 centre, Vector2 radii, float width,
     const float half = width * 0.5f;
     const Bounds bounds{centre.x - radii.x - half, centre.y - radii.y - half,
                         centre.x + radii.x + half, centre.y + radii.y + half};
-    Cover(_target, bounds, paint, [&](Vector2 p) {
+    Cover(_target, bounds, paint, [=](Vector2 p) {
         return EdgeCoverage(std::abs(EllipseDistance(p, centre, radii)) - half);
     });
 }
@@ -207,8 +220,9 @@ void TexturePainter::StrokePolygon(std::span<const Vector2> points, float width,
         return;
     }
     const float half = width * 0.5f;
-    Cover(_target, PolygonBounds(points, half), paint, [&](Vector2 p) {
-        return EdgeCoverage(std::abs(PolygonDistance(p, points)) - half);
+    Cover(_target, PolygonBounds(points, half), paint,
+          [half, outline = std::vector<Vector2>(points.begin(), points.end())](Vector2 p) {
+        return EdgeCoverage(std::abs(PolygonDistance(p, outline)) - half);
     });
 }
 
@@ -219,14 +233,14 @@ void TexturePainter::DrawLine(Vector2 from, Vector2 to, float width, const Paint
     const float half = width * 0.5f;
     const Vector2 ends[] = {from, to};
     Cover(_target, PolygonBounds(ends, half), paint,
-          [&](Vector2 p) { return EdgeCoverage(SegmentDistance(p, from, to) - half); });
+          [=](Vector2 p) { return EdgeCoverage(SegmentDistance(p, from, to) - half); });
 }
 
 void TexturePainter::SoftShadow(const Rect& rect, float radius, float blur, Color color) {
     if (!HasArea(rect)) {
         return;
     }
-    Cover(_target, RectBounds(rect, std::max(blur, 0.0f)), color, [&](Vector2 p) {
+    Cover(_target, RectBounds(rect, std::max(blur, 0.0f)), color, [=](Vector2 p) {
         return SoftCoverage(RoundedRectDistance(p, rect, radius), blur);
     });
 }
@@ -238,7 +252,7 @@ void TexturePainter::SoftEllipse(Vector2 centre, Vector2 radii, float blur, Colo
     const float margin = std::max(blur, 0.0f);
     const Bounds bounds{centre.x - radii.x - margin, centre.y - radii.y - margin,
                         centre.x + radii.x + margin, centre.y + radii.y + margin};
-    Cover(_target, bounds, color, [&](Vector2 p) {
+    Cover(_target, bounds, color, [=](Vector2 p) {
         return SoftCoverage(EllipseDistance(p, centre, radii), blur);
     });
 }

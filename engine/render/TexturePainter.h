@@ -16,7 +16,8 @@ namespace engine {
 // Coordinates are texels with the origin at the top-left corner, y down; a texel's centre is
 // at +0.5. Every shape has an anti-aliased edge one texel wide, and paint is laid over what is
 // there with straight-alpha source-over, so shapes on a transparent texture keep their own
-// colour at the edges.
+// colour at the edges. Shapes are painted through Texture::Draw, so they land when the texture's
+// pixels are first needed.
 class TexturePainter {
 public:
     explicit TexturePainter(Texture& target) : _target(target) {}
