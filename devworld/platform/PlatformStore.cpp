@@ -97,7 +97,9 @@ PlatformStore::PlatformStore(const std::filesystem::path& file) {
     }
     try {
         sqlite3_busy_timeout(_db, 5000);
-        Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+        // The store mostly appends analytics events that are read back rarely: a small page cache
+        // keeps a long session's memory from growing by SQLite's default 2 MB as the file grows.
+        Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-256;");
         Execute(kSchema);
     } catch (...) {
         sqlite3_close(_db);
