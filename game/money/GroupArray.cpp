@@ -23,28 +23,25 @@ Digits Split(std::int64_t num) {
     return digits;
 }
 
-void CheckIndex(int index) {
-    if (index < 0 || index > GroupArray::TOP_GROUP) {
-        throw std::out_of_range("money group " + std::to_string(index) + " is outside 0..79");
-    }
-}
-
-void CheckArguments(std::int64_t num, int spot) {
-    if (num < 0) {
-        throw std::invalid_argument("money count " + std::to_string(num) + " is negative");
-    }
-    CheckIndex(spot);
-}
-
 }  // namespace
 
-std::int32_t GroupArray::operator[](int index) const {
-    CheckIndex(index);
-    return _groups[index];
+void GroupArray::ThrowIndexOutOfRange(int index) {
+    throw std::out_of_range("money group " + std::to_string(index) + " is outside 0..79");
+}
+
+void GroupArray::CheckArguments(std::int64_t num, int spot) {
+    if (num < 0) [[unlikely]] {
+        throw std::invalid_argument("money count " + std::to_string(num) + " is negative");
+    }
+    if (spot < 0 || spot > TOP_GROUP) [[unlikely]] {
+        ThrowIndexOutOfRange(spot);
+    }
 }
 
 void GroupArray::SetGroup(int index, std::int32_t value) {
-    CheckIndex(index);
+    if (index < 0 || index > TOP_GROUP) {
+        ThrowIndexOutOfRange(index);
+    }
     if (value < 0 || value >= GROUP_BASE) {
         throw std::out_of_range("money group value " + std::to_string(value) + " is outside 0..999");
     }
@@ -58,30 +55,38 @@ void GroupArray::SetGroup(int index, std::int32_t value) {
 
 void GroupArray::Add(std::int64_t num, int spot) {
     CheckArguments(num, spot);
-    const Digits digits = Split(num);
-    const int top = spot + digits.count - 1;
-    if (top > TOP_GROUP) {
-        _groups.fill(GROUP_BASE - 1);
-        _rank = TOP_GROUP;
-        return;
-    }
-    // Settled groups and digits are at most 999 each, so a carry is never more than 1.
+    // The count is taken apart one base-1000 digit at a time as it is added, so a small count costs
+    // one group. Settled groups and digits are at most 999 each, so a carry is never more than 1.
+    auto rest = static_cast<std::uint64_t>(num);
+    int group = spot;
     std::int32_t carry = 0;
-    for (int j = spot; j <= TOP_GROUP; ++j) {
-        std::int32_t sum = _groups[j] + carry + (j <= top ? digits.digit[j - spot] : 0);
+    for (;;) {
+        const std::uint64_t above = rest / GROUP_BASE;
+        const std::int32_t sum = _groups[group] + carry + static_cast<std::int32_t>(rest - above * GROUP_BASE);
         carry = sum >= GROUP_BASE ? 1 : 0;
-        sum -= carry * GROUP_BASE;
-        _groups[j] = sum;
-        if (j >= top && carry == 0) {
-            if (sum != 0) {
-                _rank = std::max(_rank, j);
-            }
+        _groups[group] = sum - carry * GROUP_BASE;
+        rest = above;
+        if (rest == 0) {
+            break;
+        }
+        if (++group > TOP_GROUP) {
+            Saturate();
             return;
         }
     }
-    // The carry left the top group: the number no longer fits, so it stays at the largest one.
-    _groups.fill(GROUP_BASE - 1);
-    _rank = TOP_GROUP;
+    // The carry runs up through the groups at 999 and stops at the first one below.
+    while (carry != 0) {
+        if (++group > TOP_GROUP) {
+            // The carry left the top group: the number no longer fits, so it stays at the largest one.
+            Saturate();
+            return;
+        }
+        carry = _groups[group] == GROUP_BASE - 1 ? 1 : 0;
+        _groups[group] = carry != 0 ? 0 : _groups[group] + 1;
+    }
+    if (group > _rank && _groups[group] != 0) {
+        _rank = group;
+    }
 }
 
 void GroupArray::Remove(std::int64_t num, int spot) {
@@ -113,6 +118,11 @@ void GroupArray::Remove(std::int64_t num, int spot) {
     }
     _groups = groups;
     LowerRankFrom(_rank);
+}
+
+void GroupArray::Saturate() {
+    _groups.fill(GROUP_BASE - 1);
+    _rank = TOP_GROUP;
 }
 
 void GroupArray::LowerRankFrom(int from) {

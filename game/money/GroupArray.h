@@ -14,8 +14,14 @@ public:
     static constexpr int TOP_GROUP = GROUP_COUNT - 1;
 
     // Checked access: an index outside 0..79, or a stored value outside 0..999, throws
-    // std::out_of_range and changes nothing.
-    std::int32_t operator[](int index) const;
+    // std::out_of_range and changes nothing. Reading is inline: the texts and the affordability test
+    // read groups one after another.
+    std::int32_t operator[](int index) const {
+        if (index < 0 || index > TOP_GROUP) [[unlikely]] {
+            ThrowIndexOutOfRange(index);
+        }
+        return _groups[index];
+    }
     void SetGroup(int index, std::int32_t value);
 
     // Adds num x 1000^spot. A number that would outgrow the top group saturates every group at 999.
@@ -34,6 +40,14 @@ public:
     bool operator==(const GroupArray&) const = default;
 
 private:
+    [[noreturn]] static void ThrowIndexOutOfRange(int index);
+
+    // Every group at 999: what a number that no longer fits becomes.
+    void Saturate();
+
+    // Throws for a negative num or a spot outside 0..79.
+    static void CheckArguments(std::int64_t num, int spot);
+
     // The rank once the groups from `from` down may have lost their non-zero values.
     void LowerRankFrom(int from);
 

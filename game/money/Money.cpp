@@ -36,9 +36,12 @@ bool Money::IsMoreThenMoney(const GroupArray& money, MoneyAmount amount) {
     if (amount.spot < 0) {
         throw std::out_of_range("money spot " + std::to_string(amount.spot) + " is negative");
     }
-    std::int64_t lead = amount.value;
-    std::int64_t second = 0;
-    std::int64_t rank = amount.spot;
+    if (amount.spot > GroupArray::TOP_GROUP) {
+        return true;
+    }
+    std::int32_t lead = amount.value;
+    std::int32_t second = 0;
+    int rank = amount.spot;
     while (lead >= GroupArray::GROUP_BASE) {
         second = lead % GroupArray::GROUP_BASE;
         lead /= GroupArray::GROUP_BASE;
@@ -47,15 +50,15 @@ bool Money::IsMoreThenMoney(const GroupArray& money, MoneyAmount amount) {
     if (rank > GroupArray::TOP_GROUP) {
         return true;
     }
-    const int r = static_cast<int>(rank);
-    if (money.Rank() > r) {
-        return false;
+    // The balance's rank settles every case but the one where both lead the same group.
+    if (money.Rank() != rank) {
+        return money.Rank() < rank;
     }
-    const std::int32_t group = money[r];
+    const std::int32_t group = money[rank];
     if (group == 0) {
         return true;
     }
-    const std::int64_t below = r >= 1 ? money[r - 1] : 0;
+    const std::int32_t below = rank >= 1 ? money[rank - 1] : 0;
     return lead > group || (lead == group && second > below);
 }
 

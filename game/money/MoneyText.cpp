@@ -1,5 +1,6 @@
 #include "game/money/MoneyText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -10,6 +11,17 @@ namespace game {
 namespace {
 
 constexpr int BASE = GroupArray::GROUP_BASE;
+
+// Every group value written with exactly three digits: "000", "001", ... "999".
+constexpr std::array<char, 3 * BASE> THREE_DIGITS = [] {
+    std::array<char, 3 * BASE> table{};
+    for (int value = 0; value < BASE; ++value) {
+        table[3 * value] = static_cast<char>('0' + value / 100);
+        table[3 * value + 1] = static_cast<char>('0' + value / 10 % 10);
+        table[3 * value + 2] = static_cast<char>('0' + value % 10);
+    }
+    return table;
+}();
 
 // The texts are written into a buffer on the stack and copied into the result once: the balance
 // is written out every time it changes, the prices every time they are shown.
@@ -25,15 +37,12 @@ public:
     }
     // A group written with exactly three digits.
     void Group(std::int32_t value) {
-        *_end++ = static_cast<char>('0' + value / 100);
-        *_end++ = static_cast<char>('0' + value / 10 % 10);
-        *_end++ = static_cast<char>('0' + value % 10);
+        _end = std::copy_n(&THREE_DIGITS[3 * value], 3, _end);
     }
     // The two decimals shown after a leading group: the next group's first two digits, truncated.
     void TwoDecimals(std::int32_t nextGroup) {
         *_end++ = '.';
-        *_end++ = static_cast<char>('0' + nextGroup / 100);
-        *_end++ = static_cast<char>('0' + nextGroup / 10 % 10);
+        _end = std::copy_n(&THREE_DIGITS[3 * nextGroup], 2, _end);
     }
     void Append(std::string_view text) {
         _end = std::copy(text.begin(), text.end(), _end);
@@ -41,30 +50,43 @@ public:
     std::string Text() const { return std::string(_text.data(), static_cast<std::size_t>(_end - _text.data())); }
 
 private:
-    // The longest text: a leading group and 79 groups below it.
-    std::array<char, 3 * GroupArray::GROUP_COUNT + 8> _text{};
+    // The longest text: a leading group and 79 groups below it. Left unset: only what is written
+    // is read.
+    std::array<char, 3 * GroupArray::GROUP_COUNT + 8> _text;
     char* _end = _text.data();
 };
 
+// The suffix of every rank 1..80, at most three letters.
+struct Suffix {
+    std::array<char, 3> letters{};
+    std::size_t length = 0;
+};
+
+constexpr std::array<Suffix, 81> SUFFIXES = [] {
+    std::array<Suffix, 81> table{};
+    for (int rank = 1; rank <= 4; ++rank) {
+        table[rank] = {{"KMBT"[rank - 1]}, 1};
+    }
+    for (int rank = 5; rank <= 30; ++rank) {
+        const char letter = static_cast<char>('a' + rank - 5);
+        table[rank] = {{letter, letter}, 2};
+    }
+    for (int rank = 31; rank <= 56; ++rank) {
+        const char letter = static_cast<char>('A' + rank - 31);
+        table[rank] = {{letter, letter}, 2};
+    }
+    table[57] = {{'A', 'A', 'A'}, 3};
+    for (int rank = 58; rank <= 80; ++rank) {
+        table[rank] = {{'1', static_cast<char>('A' + rank - 58)}, 2};
+    }
+    return table;
+}();
+
 std::string_view RankSuffix(int rank) {
-    static const std::array<std::string, 81> suffixes = [] {
-        std::array<std::string, 81> table;
-        for (int rank = 1; rank <= 4; ++rank) {
-            table[rank] = std::string(1, "KMBT"[rank - 1]);
-        }
-        for (int rank = 5; rank <= 30; ++rank) {
-            table[rank] = std::string(2, static_cast<char>('a' + rank - 5));
-        }
-        for (int rank = 31; rank <= 56; ++rank) {
-            table[rank] = std::string(2, static_cast<char>('A' + rank - 31));
-        }
-        table[57] = "AAA";
-        for (int rank = 58; rank <= 80; ++rank) {
-            table[rank] = std::string("1") + static_cast<char>('A' + rank - 58);
-        }
-        return table;
-    }();
-    return rank >= 1 && rank <= 80 ? std::string_view(suffixes[rank]) : std::string_view();
+    if (rank < 1 || rank > 80) {
+        return {};
+    }
+    return {SUFFIXES[rank].letters.data(), SUFFIXES[rank].length};
 }
 
 // Digits with "," between thousands, as the integer pattern "#,0" writes them.
@@ -170,7 +192,7 @@ std::string MoneyText::MoneyToString(std::int32_t moneyValue) {
     value = std::trunc(value * 100.0f) / 100.0f;
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr) + GetMoneyRank(rank);
+    return std::string(buffer.data(), result.ptr).append(RankSuffix(rank));
 }
 
 std::string MoneyText::MoneyToStringNoDot(MoneyAmount amount) {
