@@ -23,15 +23,28 @@ Digits Split(std::int64_t num) {
     return digits;
 }
 
+// Adds a digit, with the carry from below, to a group; keeps the group in 0..999 and returns the
+// carry out of it.
+std::int32_t AddDigit(std::int32_t& group, std::int32_t digitAndCarry) {
+    const std::int32_t sum = group + digitAndCarry;
+    const std::int32_t carry = sum >= GroupArray::GROUP_BASE ? 1 : 0;
+    group = sum - carry * GroupArray::GROUP_BASE;
+    return carry;
+}
+
 }  // namespace
 
 void GroupArray::ThrowIndexOutOfRange(int index) {
     throw std::out_of_range("money group " + std::to_string(index) + " is outside 0..79");
 }
 
+void GroupArray::ThrowNegativeCount(std::int64_t num) {
+    throw std::invalid_argument("money count " + std::to_string(num) + " is negative");
+}
+
 void GroupArray::CheckArguments(std::int64_t num, int spot) {
     if (num < 0) [[unlikely]] {
-        throw std::invalid_argument("money count " + std::to_string(num) + " is negative");
+        ThrowNegativeCount(num);
     }
     if (spot < 0 || spot > TOP_GROUP) [[unlikely]] {
         ThrowIndexOutOfRange(spot);
@@ -55,23 +68,30 @@ void GroupArray::SetGroup(int index, std::int32_t value) {
 
 void GroupArray::Add(std::int64_t num, int spot) {
     CheckArguments(num, spot);
-    // The count is taken apart one base-1000 digit at a time as it is added, so a small count costs
-    // one group. Settled groups and digits are at most 999 each, so a carry is never more than 1.
-    auto rest = static_cast<std::uint64_t>(num);
-    int group = spot;
+    // Settled groups and digits are at most 999 each, so a carry is never more than 1.
     std::int32_t carry = 0;
-    for (;;) {
-        const std::uint64_t above = rest / GROUP_BASE;
-        const std::int32_t sum = _groups[group] + carry + static_cast<std::int32_t>(rest - above * GROUP_BASE);
-        carry = sum >= GROUP_BASE ? 1 : 0;
-        _groups[group] = sum - carry * GROUP_BASE;
-        rest = above;
-        if (rest == 0) {
-            break;
-        }
-        if (++group > TOP_GROUP) {
-            Saturate();
-            return;
+    int group = spot;
+    if (num < GROUP_BASE * GROUP_BASE && spot < TOP_GROUP) {
+        // Prices and rewards: two digits, taken apart with one division.
+        const auto count = static_cast<std::int32_t>(num);
+        const std::int32_t high = count / GROUP_BASE;
+        carry = AddDigit(_groups[spot], count - high * GROUP_BASE);
+        carry = AddDigit(_groups[spot + 1], high + carry);
+        group = carry != 0 || _groups[spot + 1] != 0 ? spot + 1 : spot;
+    } else {
+        // Larger counts are taken apart one digit at a time as they are added.
+        auto rest = static_cast<std::uint64_t>(num);
+        for (;;) {
+            const std::uint64_t above = rest / GROUP_BASE;
+            carry = AddDigit(_groups[group], static_cast<std::int32_t>(rest - above * GROUP_BASE) + carry);
+            rest = above;
+            if (rest == 0) {
+                break;
+            }
+            if (++group > TOP_GROUP) {
+                Saturate();
+                return;
+            }
         }
     }
     // The carry runs up through the groups at 999 and stops at the first one below.
@@ -81,9 +101,9 @@ void GroupArray::Add(std::int64_t num, int spot) {
             Saturate();
             return;
         }
-        carry = _groups[group] == GROUP_BASE - 1 ? 1 : 0;
-        _groups[group] = carry != 0 ? 0 : _groups[group] + 1;
+        carry = AddDigit(_groups[group], 1);
     }
+    // `group` is the highest group the sum reached; it is zero only when nothing was added.
     if (group > _rank && _groups[group] != 0) {
         _rank = group;
     }

@@ -41,12 +41,13 @@ public:
 
 private:
     [[noreturn]] static void ThrowIndexOutOfRange(int index);
-
-    // Every group at 999: what a number that no longer fits becomes.
-    void Saturate();
+    [[noreturn]] static void ThrowNegativeCount(std::int64_t num);
 
     // Throws for a negative num or a spot outside 0..79.
     static void CheckArguments(std::int64_t num, int spot);
+
+    // Every group at 999: what a number that no longer fits becomes.
+    void Saturate();
 
     // The rank once the groups from `from` down may have lost their non-zero values.
     void LowerRankFrom(int from);

@@ -9,6 +9,10 @@ namespace game {
 
 namespace {
 
+[[noreturn]] void ThrowNegativeSpot(int spot) {
+    throw std::out_of_range("money spot " + std::to_string(spot) + " is negative");
+}
+
 void CheckSpot(int spot) {
     if (spot < 0 || spot > GroupArray::TOP_GROUP) {
         throw std::out_of_range("money spot " + std::to_string(spot) + " is outside 0..79");
@@ -33,8 +37,8 @@ void Money::AddMoney(GroupArray& money, std::int64_t count, int spot, int moneyB
 }
 
 bool Money::IsMoreThenMoney(const GroupArray& money, MoneyAmount amount) {
-    if (amount.spot < 0) {
-        throw std::out_of_range("money spot " + std::to_string(amount.spot) + " is negative");
+    if (amount.spot < 0) [[unlikely]] {
+        ThrowNegativeSpot(amount.spot);
     }
     if (amount.spot > GroupArray::TOP_GROUP) {
         return true;
