@@ -9,7 +9,8 @@ namespace game {
 
 namespace {
 
-[[noreturn]] void ThrowNegativeSpot(int spot) {
+// Out of line, so that the affordability test needs no stack frame for the message it never builds.
+[[noreturn, gnu::noinline]] void ThrowNegativeSpot(int spot) {
     throw std::out_of_range("money spot " + std::to_string(spot) + " is negative");
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -56,6 +58,19 @@ char* WriteNumber(char* out, std::int32_t value) {
 char* WriteGroup(char* out, std::int32_t group) {
     std::copy_n(&THREE_DIGITS[DIGITS_STRIDE * group], DIGITS_STRIDE, out);
     return out + 3;
+}
+
+// Two groups, six digits, put together in a word and written at once; two characters of room are
+// needed after them.
+char* WriteTwoGroups(char* out, std::int32_t high, std::int32_t low) {
+    static_assert(std::endian::native == std::endian::little, "the digits are put together lowest address first");
+    std::uint32_t highDigits = 0;
+    std::uint32_t lowDigits = 0;
+    std::memcpy(&highDigits, &THREE_DIGITS[DIGITS_STRIDE * high], sizeof highDigits);
+    std::memcpy(&lowDigits, &THREE_DIGITS[DIGITS_STRIDE * low], sizeof lowDigits);
+    const std::uint64_t digits = highDigits | std::uint64_t{lowDigits} << 24;
+    std::memcpy(out, &digits, sizeof digits);
+    return out + 6;
 }
 
 // The two decimals shown after a leading group: the next group's first two digits, truncated.
@@ -180,11 +195,15 @@ MoneyStrings MoneyText::GetMoneyString(const GroupArray& money) {
     const int rank = money.Rank();
     const std::int32_t lead = money[rank];
     // Written on the stack and copied once: a string made to size would be cleared first. Room for
-    // a leading group, 79 groups below it and the word the last one is copied with.
-    std::array<char, 3 * GroupArray::GROUP_COUNT + 1> digits;
+    // a leading group, 79 groups below it and the word the last ones are copied with.
+    std::array<char, 3 * GroupArray::GROUP_COUNT + 2> digits;
     char* end = WriteLeadingGroup(digits.data(), lead);
-    for (int i = rank - 1; i >= 0; --i) {
-        end = WriteGroup(end, money[i]);
+    int below = rank - 1;
+    for (; below >= 1; below -= 2) {
+        end = WriteTwoGroups(end, money[below], money[below - 1]);
+    }
+    if (below == 0) {
+        end = WriteGroup(end, money[0]);
     }
     std::string full(digits.data(), end);
     if (rank < 2) {
