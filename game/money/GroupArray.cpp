@@ -23,15 +23,6 @@ Digits Split(std::int64_t num) {
     return digits;
 }
 
-// Adds a digit, with the carry from below, to a group; keeps the group in 0..999 and returns the
-// carry out of it.
-std::int32_t AddDigit(std::int32_t& group, std::int32_t digitAndCarry) {
-    const std::int32_t sum = group + digitAndCarry;
-    const std::int32_t carry = sum >= GroupArray::GROUP_BASE ? 1 : 0;
-    group = sum - carry * GroupArray::GROUP_BASE;
-    return carry;
-}
-
 }  // namespace
 
 void GroupArray::ThrowIndexOutOfRange(int index) {
@@ -66,35 +57,34 @@ void GroupArray::SetGroup(int index, std::int32_t value) {
     }
 }
 
-void GroupArray::Add(std::int64_t num, int spot) {
+void GroupArray::AddAnyCount(std::int64_t num, int spot) {
     CheckArguments(num, spot);
-    // Settled groups and digits are at most 999 each, so a carry is never more than 1.
-    std::int32_t carry = 0;
+    // Taken apart one digit at a time as it is added.
+    auto rest = static_cast<std::uint64_t>(num);
     int group = spot;
-    if (num < GROUP_BASE * GROUP_BASE && spot < TOP_GROUP) {
-        // Prices and rewards: two digits, taken apart with one division.
-        const auto count = static_cast<std::int32_t>(num);
-        const std::int32_t high = count / GROUP_BASE;
-        carry = AddDigit(_groups[spot], count - high * GROUP_BASE);
-        carry = AddDigit(_groups[spot + 1], high + carry);
-        group = carry != 0 || _groups[spot + 1] != 0 ? spot + 1 : spot;
-    } else {
-        // Larger counts are taken apart one digit at a time as they are added.
-        auto rest = static_cast<std::uint64_t>(num);
-        for (;;) {
-            const std::uint64_t above = rest / GROUP_BASE;
-            carry = AddDigit(_groups[group], static_cast<std::int32_t>(rest - above * GROUP_BASE) + carry);
-            rest = above;
-            if (rest == 0) {
-                break;
-            }
-            if (++group > TOP_GROUP) {
-                Saturate();
-                return;
-            }
+    std::int32_t carry = 0;
+    for (;;) {
+        const std::uint64_t above = rest / GROUP_BASE;
+        carry = AddDigit(_groups[group], static_cast<std::int32_t>(rest - above * GROUP_BASE) + carry);
+        rest = above;
+        if (rest == 0) {
+            break;
+        }
+        if (++group > TOP_GROUP) {
+            Saturate();
+            return;
         }
     }
+    if (carry != 0) {
+        CarryOutOf(group);
+        return;
+    }
+    RaiseRankTo(group);
+}
+
+void GroupArray::CarryOutOf(int group) {
     // The carry runs up through the groups at 999 and stops at the first one below.
+    std::int32_t carry = 1;
     while (carry != 0) {
         if (++group > TOP_GROUP) {
             // The carry left the top group: the number no longer fits, so it stays at the largest one.
@@ -103,10 +93,7 @@ void GroupArray::Add(std::int64_t num, int spot) {
         }
         carry = AddDigit(_groups[group], 1);
     }
-    // `group` is the highest group the sum reached; it is zero only when nothing was added.
-    if (group > _rank && _groups[group] != 0) {
-        _rank = group;
-    }
+    RaiseRankTo(group);
 }
 
 void GroupArray::Remove(std::int64_t num, int spot) {

@@ -9,11 +9,6 @@ namespace game {
 
 namespace {
 
-// Out of line, so that the affordability test needs no stack frame for the message it never builds.
-[[noreturn, gnu::noinline]] void ThrowNegativeSpot(int spot) {
-    throw std::out_of_range("money spot " + std::to_string(spot) + " is negative");
-}
-
 void CheckSpot(int spot) {
     if (spot < 0 || spot > GroupArray::TOP_GROUP) {
         throw std::out_of_range("money spot " + std::to_string(spot) + " is outside 0..79");
@@ -21,6 +16,10 @@ void CheckSpot(int spot) {
 }
 
 }  // namespace
+
+void Money::ThrowNegativeSpot(int spot) {
+    throw std::out_of_range("money spot " + std::to_string(spot) + " is negative");
+}
 
 void Money::AddMoney(GroupArray& money, std::int64_t count, int spot, int moneyBoost) {
     if (count >= 1) {
@@ -35,36 +34,6 @@ void Money::AddMoney(GroupArray& money, std::int64_t count, int spot, int moneyB
         }
         money.Remove(-count, spot);
     }
-}
-
-bool Money::IsMoreThenMoney(const GroupArray& money, MoneyAmount amount) {
-    if (amount.spot < 0) [[unlikely]] {
-        ThrowNegativeSpot(amount.spot);
-    }
-    if (amount.spot > GroupArray::TOP_GROUP) {
-        return true;
-    }
-    std::int32_t lead = amount.value;
-    std::int32_t second = 0;
-    int rank = amount.spot;
-    while (lead >= GroupArray::GROUP_BASE) {
-        second = lead % GroupArray::GROUP_BASE;
-        lead /= GroupArray::GROUP_BASE;
-        ++rank;
-    }
-    if (rank > GroupArray::TOP_GROUP) {
-        return true;
-    }
-    // The balance's rank settles every case but the one where both lead the same group.
-    if (money.Rank() != rank) {
-        return money.Rank() < rank;
-    }
-    const std::int32_t group = money[rank];
-    if (group == 0) {
-        return true;
-    }
-    const std::int32_t below = rank >= 1 ? money[rank - 1] : 0;
-    return lead > group || (lead == group && second > below);
 }
 
 MoneyAmount Money::GetMultipliedMoney(std::int32_t num, int spot, std::int32_t multiplier) {
