@@ -36,14 +36,9 @@ inline bool Money::IsMoreThenMoney(const GroupArray& money, MoneyAmount amount) 
     if (amount.spot > GroupArray::TOP_GROUP) {
         return true;
     }
-    std::int32_t lead = amount.value;
-    std::int32_t second = 0;
-    int rank = amount.spot;
-    while (lead >= GroupArray::GROUP_BASE) {
-        second = lead % GroupArray::GROUP_BASE;
-        lead /= GroupArray::GROUP_BASE;
-        ++rank;
-    }
+    // The amount's rank: one above its spot for every group its value reaches past the first.
+    const std::int32_t value = amount.value;
+    const int rank = amount.spot + (value >= 1'000 ? 1 : 0) + (value >= 1'000'000 ? 1 : 0) + (value >= 1'000'000'000 ? 1 : 0);
     if (rank > GroupArray::TOP_GROUP) {
         return true;
     }
@@ -54,6 +49,13 @@ inline bool Money::IsMoreThenMoney(const GroupArray& money, MoneyAmount amount) 
     const std::int32_t group = money[rank];
     if (group == 0) {
         return true;
+    }
+    // The amount's leading group and the one below it, 0 when it has a single group.
+    std::int32_t lead = value;
+    std::int32_t second = 0;
+    while (lead >= GroupArray::GROUP_BASE) {
+        second = lead % GroupArray::GROUP_BASE;
+        lead /= GroupArray::GROUP_BASE;
     }
     const std::int32_t below = rank >= 1 ? money[rank - 1] : 0;
     return lead > group || (lead == group && second > below);
