@@ -205,13 +205,10 @@ MoneyStrings MoneyText::GetMoneyString(const GroupArray& money) {
     if (below == 0) {
         end = WriteGroup(end, money[0]);
     }
-    std::string full(digits.data(), end);
-    if (rank < 2) {
-        return {std::move(full), {}};
-    }
-    return {std::move(full), ShortText([&](char* out) {
-                return WriteSuffix(WriteTwoDecimals(WriteLeadingGroup(out, lead), money[rank - 1]), rank);
-            })};
+    // Both texts are made in place.
+    return {std::string(digits.data(), end), rank < 2 ? std::string() : ShortText([&](char* out) {
+        return WriteSuffix(WriteTwoDecimals(WriteLeadingGroup(out, lead), money[rank - 1]), rank);
+    })};
 }
 
 MoneyLabelTexts MoneyText::MoneyLabels(const GroupArray& money) {
