@@ -38,7 +38,8 @@ inline bool Money::IsMoreThenMoney(const GroupArray& money, MoneyAmount amount) 
     }
     // The amount's rank: one above its spot for every group its value reaches past the first.
     const std::int32_t value = amount.value;
-    const int rank = amount.spot + (value >= 1'000 ? 1 : 0) + (value >= 1'000'000 ? 1 : 0) + (value >= 1'000'000'000 ? 1 : 0);
+    const int rank =
+        amount.spot + (value >= 1'000 ? 1 : 0) + (value >= 1'000'000 ? 1 : 0) + (value >= 1'000'000'000 ? 1 : 0);
     if (rank > GroupArray::TOP_GROUP) {
         return true;
     }
