@@ -8,7 +8,6 @@
 #include <cstring>
 #include <limits>
 #include <system_error>
-#include <utility>
 
 namespace game {
 
@@ -16,8 +15,9 @@ namespace {
 
 constexpr int BASE = GroupArray::GROUP_BASE;
 
-// Every group value written with exactly three digits, "000" to "999", each in four characters
-// (the fourth a spare "0") so that a group is copied as one word.
+// Every group value written with exactly three digits, "000" to "999", each in four characters so
+// that a group is copied as one word. The fourth is left zero, so two entries combine into one word
+// without masking.
 constexpr int DIGITS_STRIDE = 4;
 constexpr std::array<char, DIGITS_STRIDE * BASE> THREE_DIGITS = [] {
     std::array<char, DIGITS_STRIDE * BASE> table{};
@@ -26,7 +26,6 @@ constexpr std::array<char, DIGITS_STRIDE * BASE> THREE_DIGITS = [] {
         digits[0] = static_cast<char>('0' + value / 100);
         digits[1] = static_cast<char>('0' + value / 10 % 10);
         digits[2] = static_cast<char>('0' + value % 10);
-        digits[3] = '0';
     }
     return table;
 }();
