@@ -60,15 +60,15 @@ std::vector<Case> MakeCases() {
     return cases;
 }
 
-template <typename Operation>
-double NanosecondsPerOperation(std::vector<Case>& cases, Operation&& operation) {
+template <typename Cases, typename Operation>
+double NanosecondsPerOperation(Cases& cases, Operation&& operation) {
     std::vector<double> runs;
     for (int repetition = 0; repetition < REPETITIONS; ++repetition) {
         long long operations = 0;
         const auto started = std::chrono::steady_clock::now();
         std::chrono::duration<double> elapsed{};
         while (elapsed.count() < MIN_SECONDS) {
-            for (Case& each : cases) {
+            for (auto& each : cases) {
                 operation(each);
             }
             operations += static_cast<long long>(cases.size());
@@ -87,19 +87,22 @@ struct Figures {
     double shortText = 0.0;
 };
 
-Figures MeasureGame(std::vector<Case> cases) {
+// The additions go to copies of the balances, so the other operations see the balances both sides
+// were given, however many additions each side managed.
+Figures MeasureGame(const std::vector<Case>& cases) {
     Figures figures;
-    figures.add = NanosecondsPerOperation(cases, [](Case& each) {
+    std::vector<Case> sums = cases;
+    figures.add = NanosecondsPerOperation(sums, [](Case& each) {
         each.balance.Add(each.amount.value, each.amount.spot);
         benchmark::DoNotOptimize(each.balance);
     });
-    figures.compare = NanosecondsPerOperation(cases, [](Case& each) {
+    figures.compare = NanosecondsPerOperation(cases, [](const Case& each) {
         benchmark::DoNotOptimize(game::Money::IsMoreThenMoney(each.balance, each.amount));
     });
-    figures.longText = NanosecondsPerOperation(cases, [](Case& each) {
+    figures.longText = NanosecondsPerOperation(cases, [](const Case& each) {
         benchmark::DoNotOptimize(game::MoneyText::GetMoneyString(each.balance).longText);
     });
-    figures.shortText = NanosecondsPerOperation(cases, [](Case& each) {
+    figures.shortText = NanosecondsPerOperation(cases, [](const Case& each) {
         benchmark::DoNotOptimize(game::MoneyText::MoneyToString(each.amount));
     });
     return figures;

@@ -13,6 +13,8 @@ const inputs = JSON.parse(fs.readFileSync(inputsFile, 'utf8'));
 const thousand = new Decimal(1000);
 const balances = inputs.cases.map((c) => new Decimal(c.balance));
 const amounts = inputs.cases.map((c) => new Decimal(c.value).mul(thousand.pow(c.spot)));
+// The additions go to copies of the balances, as in the C++ side.
+const sums = balances.slice();
 let sink = 0;
 
 // Nanoseconds per operation: passes over every input until minSeconds have gone, as in the C++ side.
@@ -35,7 +37,7 @@ function measure(operation) {
 
 const results = {
   version,
-  add_ns: measure((i) => { balances[i] = balances[i].add(amounts[i]); }),
+  add_ns: measure((i) => { sums[i] = sums[i].add(amounts[i]); }),
   compare_ns: measure((i) => { if (amounts[i].gt(balances[i])) ++sink; }),
   long_text_ns: measure((i) => { sink += balances[i].toFixed(0).length; }),
   short_text_ns: measure((i) => { sink += amounts[i].toExponential(2).length; }),

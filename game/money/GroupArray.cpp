@@ -23,28 +23,29 @@ Digits Split(std::int64_t num) {
     return digits;
 }
 
-void CheckIndex(int index) {
-    if (index < 0 || index > GroupArray::TOP_GROUP) {
-        throw std::out_of_range("money group " + std::to_string(index) + " is outside 0..79");
-    }
-}
-
-void CheckArguments(std::int64_t num, int spot) {
-    if (num < 0) {
-        throw std::invalid_argument("money count " + std::to_string(num) + " is negative");
-    }
-    CheckIndex(spot);
-}
-
 }  // namespace
 
-std::int32_t GroupArray::operator[](int index) const {
-    CheckIndex(index);
-    return _groups[index];
+void GroupArray::ThrowIndexOutOfRange(int index) {
+    throw std::out_of_range("money group " + std::to_string(index) + " is outside 0..79");
+}
+
+void GroupArray::ThrowNegativeCount(std::int64_t num) {
+    throw std::invalid_argument("money count " + std::to_string(num) + " is negative");
+}
+
+void GroupArray::CheckArguments(std::int64_t num, int spot) {
+    if (num < 0) [[unlikely]] {
+        ThrowNegativeCount(num);
+    }
+    if (spot < 0 || spot > TOP_GROUP) [[unlikely]] {
+        ThrowIndexOutOfRange(spot);
+    }
 }
 
 void GroupArray::SetGroup(int index, std::int32_t value) {
-    CheckIndex(index);
+    if (index < 0 || index > TOP_GROUP) {
+        ThrowIndexOutOfRange(index);
+    }
     if (value < 0 || value >= GROUP_BASE) {
         throw std::out_of_range("money group value " + std::to_string(value) + " is outside 0..999");
     }
@@ -56,32 +57,43 @@ void GroupArray::SetGroup(int index, std::int32_t value) {
     }
 }
 
-void GroupArray::Add(std::int64_t num, int spot) {
+void GroupArray::AddAnyCount(std::int64_t num, int spot) {
     CheckArguments(num, spot);
-    const Digits digits = Split(num);
-    const int top = spot + digits.count - 1;
-    if (top > TOP_GROUP) {
-        _groups.fill(GROUP_BASE - 1);
-        _rank = TOP_GROUP;
-        return;
-    }
-    // Settled groups and digits are at most 999 each, so a carry is never more than 1.
+    // Taken apart one digit at a time as it is added.
+    auto rest = static_cast<std::uint64_t>(num);
+    int group = spot;
     std::int32_t carry = 0;
-    for (int j = spot; j <= TOP_GROUP; ++j) {
-        std::int32_t sum = _groups[j] + carry + (j <= top ? digits.digit[j - spot] : 0);
-        carry = sum >= GROUP_BASE ? 1 : 0;
-        sum -= carry * GROUP_BASE;
-        _groups[j] = sum;
-        if (j >= top && carry == 0) {
-            if (sum != 0) {
-                _rank = std::max(_rank, j);
-            }
+    for (;;) {
+        const std::uint64_t above = rest / GROUP_BASE;
+        carry = AddDigit(_groups[group], static_cast<std::int32_t>(rest - above * GROUP_BASE) + carry);
+        rest = above;
+        if (rest == 0) {
+            break;
+        }
+        if (++group > TOP_GROUP) {
+            Saturate();
             return;
         }
     }
-    // The carry left the top group: the number no longer fits, so it stays at the largest one.
-    _groups.fill(GROUP_BASE - 1);
-    _rank = TOP_GROUP;
+    if (carry != 0) {
+        CarryOutOf(group);
+        return;
+    }
+    RaiseRankTo(group);
+}
+
+void GroupArray::CarryOutOf(int group) {
+    // The carry runs up through the groups at 999 and stops at the first one below.
+    std::int32_t carry = 1;
+    while (carry != 0) {
+        if (++group > TOP_GROUP) {
+            // The carry left the top group: the number no longer fits, so it stays at the largest one.
+            Saturate();
+            return;
+        }
+        carry = AddDigit(_groups[group], 1);
+    }
+    RaiseRankTo(group);
 }
 
 void GroupArray::Remove(std::int64_t num, int spot) {
@@ -113,6 +125,11 @@ void GroupArray::Remove(std::int64_t num, int spot) {
     }
     _groups = groups;
     LowerRankFrom(_rank);
+}
+
+void GroupArray::Saturate() {
+    _groups.fill(GROUP_BASE - 1);
+    _rank = TOP_GROUP;
 }
 
 void GroupArray::LowerRankFrom(int from) {

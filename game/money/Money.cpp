@@ -17,6 +17,10 @@ void CheckSpot(int spot) {
 
 }  // namespace
 
+void Money::ThrowNegativeSpot(int spot) {
+    throw std::out_of_range("money spot " + std::to_string(spot) + " is negative");
+}
+
 void Money::AddMoney(GroupArray& money, std::int64_t count, int spot, int moneyBoost) {
     if (count >= 1) {
         std::int64_t boosted = 0;
@@ -30,33 +34,6 @@ void Money::AddMoney(GroupArray& money, std::int64_t count, int spot, int moneyB
         }
         money.Remove(-count, spot);
     }
-}
-
-bool Money::IsMoreThenMoney(const GroupArray& money, MoneyAmount amount) {
-    if (amount.spot < 0) {
-        throw std::out_of_range("money spot " + std::to_string(amount.spot) + " is negative");
-    }
-    std::int64_t lead = amount.value;
-    std::int64_t second = 0;
-    std::int64_t rank = amount.spot;
-    while (lead >= GroupArray::GROUP_BASE) {
-        second = lead % GroupArray::GROUP_BASE;
-        lead /= GroupArray::GROUP_BASE;
-        ++rank;
-    }
-    if (rank > GroupArray::TOP_GROUP) {
-        return true;
-    }
-    const int r = static_cast<int>(rank);
-    if (money.Rank() > r) {
-        return false;
-    }
-    const std::int32_t group = money[r];
-    if (group == 0) {
-        return true;
-    }
-    const std::int64_t below = r >= 1 ? money[r - 1] : 0;
-    return lead > group || (lead == group && second > below);
 }
 
 MoneyAmount Money::GetMultipliedMoney(std::int32_t num, int spot, std::int32_t multiplier) {

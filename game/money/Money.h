@@ -23,6 +23,43 @@ public:
     // num x multiplier at spot, cut to its leading group: (123, 1) x 10 gives (1, 2).
     // A spot outside 0..79 throws std::out_of_range.
     static MoneyAmount GetMultipliedMoney(std::int32_t num, int spot, std::int32_t multiplier);
+
+private:
+    [[noreturn]] static void ThrowNegativeSpot(int spot);
 };
+
+// Inline: every price on screen is tested against the balance whenever either changes.
+inline bool Money::IsMoreThenMoney(const GroupArray& money, MoneyAmount amount) {
+    if (amount.spot < 0) [[unlikely]] {
+        ThrowNegativeSpot(amount.spot);
+    }
+    if (amount.spot > GroupArray::TOP_GROUP) {
+        return true;
+    }
+    // The amount's rank: one above its spot for every group its value reaches past the first.
+    const std::int32_t value = amount.value;
+    const int rank =
+        amount.spot + (value >= 1'000 ? 1 : 0) + (value >= 1'000'000 ? 1 : 0) + (value >= 1'000'000'000 ? 1 : 0);
+    if (rank > GroupArray::TOP_GROUP) {
+        return true;
+    }
+    // The balance's rank settles every case but the one where both lead the same group.
+    if (money.Rank() != rank) {
+        return money.Rank() < rank;
+    }
+    const std::int32_t group = money[rank];
+    if (group == 0) {
+        return true;
+    }
+    // The amount's leading group and the one below it, 0 when it has a single group.
+    std::int32_t lead = value;
+    std::int32_t second = 0;
+    while (lead >= GroupArray::GROUP_BASE) {
+        second = lead % GroupArray::GROUP_BASE;
+        lead /= GroupArray::GROUP_BASE;
+    }
+    const std::int32_t below = rank >= 1 ? money[rank - 1] : 0;
+    return lead > group || (lead == group && second > below);
+}
 
 }  // namespace game

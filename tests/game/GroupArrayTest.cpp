@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -72,6 +74,41 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"BorrowRunsPastGroupTen", GroupsAt({{12, 1}}), 1, 0,
                    GroupsFrom({999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 0})}),
     [](const auto& info) { return info.param.name; });
+
+// Long addition written out plainly: the count's digits added at the spot and every carry passed
+// on to the top group; a number that outgrows it saturates. The expected balance is set group by
+// group, so its rank is found afresh and compared too. Counts of every size land on balances full
+// of 999s and zeros, at every spot.
+TEST(GroupArrayTest, AddMatchesLongAddition) {
+    std::mt19937_64 random(18);
+    for (int trial = 0; trial < 20'000; ++trial) {
+        const GroupArray start = testing::RandomBalance(random);
+        const int spot = static_cast<int>(random() % GroupArray::GROUP_COUNT);
+        const auto num = static_cast<std::int64_t>(random() >> (1 + random() % 63));
+
+        std::array<std::int64_t, GroupArray::GROUP_COUNT> sum{};
+        auto rest = static_cast<std::uint64_t>(num);
+        std::int64_t carry = 0;
+        for (int i = 0; i < GroupArray::GROUP_COUNT; ++i) {
+            sum[i] = start[i];
+            if (i >= spot) {
+                sum[i] += static_cast<std::int64_t>(rest % 1000) + carry;
+                rest /= 1000;
+                carry = sum[i] / 1000;
+                sum[i] %= 1000;
+            }
+        }
+        const bool outgrows = rest != 0 || carry != 0;
+        GroupArray expected;
+        for (int i = 0; i < GroupArray::GROUP_COUNT; ++i) {
+            expected.SetGroup(i, outgrows ? 999 : static_cast<std::int32_t>(sum[i]));
+        }
+
+        GroupArray money = start;
+        money.Add(num, spot);
+        ASSERT_EQ(money, expected) << num << " at " << spot << " to " << ::testing::PrintToString(start);
+    }
+}
 
 // The rank is kept as the groups change rather than searched for, so each change must keep it.
 TEST(GroupArrayTest, RankFollowsEveryChange) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -60,6 +64,43 @@ INSTANTIATE_TEST_SUITE_P(
                       CompareCase{"LeadGroupBelowCannotPay", GroupsFrom({998}), {999, 0}, true},
                       CompareCase{"BeyondTheTopGroupCannotPay", GroupsAt({{79, 999}}), {1000, 79}, true}),
     [](const auto& info) { return info.param.name; });
+
+// A price or a reward (a value below 1,000,000) has no more than the two groups that are compared,
+// so the answer is that of comparing the whole numbers from the top group down. The amounts sit
+// around the balance's rank, and every third one matches its two leading groups give or take one,
+// on balances that often have nothing below them.
+TEST(MoneyTest, IsMoreThenMoneyMatchesAWholeComparisonForPricesAndRewards) {
+    std::mt19937_64 random(18);
+    for (int trial = 0; trial < 20'000; ++trial) {
+        GroupArray money = testing::RandomBalance(random);
+        const int rank = money.Rank();
+        if (trial % 2 == 0) {
+            for (int i = 0; i + 1 < rank; ++i) {
+                money.SetGroup(i, 0);
+            }
+        }
+        int spot = std::clamp(rank - 1 + static_cast<int>(random() % 3), 0, GroupArray::TOP_GROUP);
+        auto value = 1 + static_cast<std::int32_t>(random() % 999'999);
+        if (trial % 3 == 0 && rank >= 1) {
+            spot = rank - 1;
+            value = std::max(1, money[rank] * 1000 + money[rank - 1] + static_cast<std::int32_t>(random() % 3) - 1);
+        }
+
+        std::array<std::int32_t, GroupArray::GROUP_COUNT + 1> amount{};
+        amount[spot] = value % 1000;
+        amount[spot + 1] = value / 1000;
+        bool more = false;
+        for (int i = GroupArray::GROUP_COUNT; i >= 0; --i) {
+            const std::int32_t balance = i < GroupArray::GROUP_COUNT ? money[i] : 0;
+            if (amount[i] != balance) {
+                more = amount[i] > balance;
+                break;
+            }
+        }
+        ASSERT_EQ(Money::IsMoreThenMoney(money, {value, spot}), more)
+            << value << " at " << spot << " against " << ::testing::PrintToString(money);
+    }
+}
 
 TEST(MoneyTest, IsMoreThenMoneyRejectsANegativeSpot) {
     EXPECT_THROW((void)Money::IsMoreThenMoney(GroupsFrom({5}), {1, -1}), std::out_of_range);

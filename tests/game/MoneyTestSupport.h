@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <map>
 #include <ostream>
+#include <random>
 
 #include "game/money/GroupArray.h"
 #include "game/money/MoneyAmount.h"
@@ -44,6 +45,19 @@ inline GroupArray GroupsAt(const std::map<int, std::int32_t>& byIndex) {
     for (const auto& [index, value] : byIndex) {
         groups.SetGroup(index, value);
     }
+    return groups;
+}
+
+// A balance of a random rank with random groups, many of them 999 or 0 so that carries and
+// borrows run far and groups drop out.
+inline GroupArray RandomBalance(std::mt19937_64& random) {
+    const int rank = static_cast<int>(random() % GroupArray::GROUP_COUNT);
+    GroupArray groups;
+    for (int index = 0; index <= rank; ++index) {
+        const auto kind = random() % 10;
+        groups.SetGroup(index, kind < 3 ? 999 : kind < 4 ? 0 : static_cast<std::int32_t>(random() % 1000));
+    }
+    groups.SetGroup(rank, 1 + static_cast<std::int32_t>(random() % 999));
     return groups;
 }
 

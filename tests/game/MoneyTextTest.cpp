@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -51,6 +53,61 @@ TEST(MoneyTextTest, GetMoneyStringWritesTheBalanceInFullAndShort) {
         const MoneyStrings strings = MoneyText::GetMoneyString(c.money);
         EXPECT_EQ(strings.longText, c.longText);
         EXPECT_EQ(strings.shortText, c.shortText) << c.longText;
+    }
+}
+
+// Digits put together with printf: the leading group as it is and every group below it with three
+// digits; from rank 2 on the leading group, a dot, the first two digits of the group below and the
+// suffix. Balances of every rank, with groups that need every number of leading zeros.
+TEST(MoneyTextTest, GetMoneyStringMatchesPrintfOnEveryRank) {
+    std::mt19937_64 random(18);
+    for (int trial = 0; trial < 5'000; ++trial) {
+        const GroupArray money = testing::RandomBalance(random);
+        const int rank = money.Rank();
+        char group[16];
+        std::snprintf(group, sizeof group, "%d", money[rank]);
+        std::string longText = group;
+        for (int i = rank - 1; i >= 0; --i) {
+            std::snprintf(group, sizeof group, "%03d", money[i]);
+            longText += group;
+        }
+        std::string shortText;
+        if (rank >= 2) {
+            std::snprintf(group, sizeof group, "%d.%02d", money[rank], money[rank - 1] / 10);
+            shortText = group + MoneyText::GetMoneyRank(rank);
+        }
+        const MoneyStrings strings = MoneyText::GetMoneyString(money);
+        ASSERT_EQ(strings.longText, longText);
+        ASSERT_EQ(strings.shortText, shortText) << longText;
+    }
+}
+
+// An amount's leading group written with printf, with two truncated decimals unless the group below
+// is under 10, and without; for values of every size, negative ones and spots past the last suffix.
+TEST(MoneyTextTest, AmountTextsMatchPrintf) {
+    std::mt19937_64 random(18);
+    for (int trial = 0; trial < 20'000; ++trial) {
+        const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(random()) >> (1 + random() % 31));
+        const MoneyAmount amount{trial % 7 == 0 ? -value : value, static_cast<std::int32_t>(random() % 86)};
+        std::int32_t lead = amount.value;
+        std::int32_t rest = 0;
+        int spot = amount.spot;
+        while (lead >= 1000) {
+            rest = lead % 1000;
+            lead /= 1000;
+            ++spot;
+        }
+        char text[32];
+        if (rest >= 10) {
+            std::snprintf(text, sizeof text, "%d.%02d", lead, rest / 10);
+        } else {
+            std::snprintf(text, sizeof text, "%d", lead);
+        }
+        ASSERT_EQ(MoneyText::MoneyToString(amount), text + MoneyText::GetMoneyRank(spot))
+            << amount.value << " at " << amount.spot;
+        std::snprintf(text, sizeof text, "%d", lead);
+        ASSERT_EQ(MoneyText::MoneyToStringNoDot(amount), text + MoneyText::GetMoneyRank(spot))
+            << amount.value << " at " << amount.spot;
     }
 }
 
