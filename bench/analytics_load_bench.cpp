@@ -35,7 +35,6 @@
 #include "engine/platform/Settings.h"
 #include "game/controller/GameRandom.h"
 #include "game/scene/AirportScene.h"
-#include "platform/client/DreltPlatformClient.h"
 #include "sdk/core/TarvixController.h"
 #include "sdk/public/TarvixEvent.h"
 #include "sdk/public/TarvixStartup.h"
@@ -104,10 +103,7 @@ public:
 
     ~World() {
         engine::SceneManager::BroadcastApplicationQuit();
-        if (Tarvix::TarvixController* root = Tarvix::TarvixController::Instance()) {
-            engine::Object::DestroyImmediate(root->GetGameObject());
-        }
-        Drelt::Platform::DreltPlatformClient::Close();
+        Tarvix::ShutDown();
         _admin.reset();
         _devworld.reset();
         std::filesystem::remove_all(_data);
@@ -231,7 +227,7 @@ int main(int argc, char** argv) {
     if (status != 0) {
         return status;
     }
-    // Before the statics go: the SDK ends its session and the platform client closes.
+    // Before the statics go: the SDK ends its session and shuts down.
     world.reset();
     const double idle = Median(idleFrameMicroseconds);
     const double delivering = Median(deliveringFrameMicroseconds);

@@ -61,8 +61,6 @@ struct MadeEvent {
     std::optional<std::int64_t> sessionId;
 };
 
-void RecordMadeEvent(MadeEvent& made);
-
 // The sink's state. The queue, the hashes and the outbox are the worker's; the lock also lets the
 // session's end count the handed batches from the main thread.
 struct SinkState {
@@ -85,9 +83,6 @@ struct SinkState {
     std::vector<std::string> answered;
     // The newest server time a job carried, for the outbox's age limit.
     std::int64_t nowMilliseconds = 0;
-
-    // Carries the events SendEvent makes to the worker.
-    TKAnalyticsRecordPool<MadeEvent> madeEvents{&RecordMadeEvent};
 };
 
 SinkState& State() {
@@ -260,7 +255,7 @@ const TrackAnalyticsEventsRequestHandler* AsTrackHandler(const DreltAnalytic::Ha
 
 void DreltAnalytic::SendEvent(const std::string& eventName, const EventParameters& parameters) {
     // Only what must be read now stays on the frame; the record is made on the worker.
-    State().madeEvents.Post([&](MadeEvent& made) {
+    TKAnalyticsWorker::PostRecord<&RecordMadeEvent>([&](MadeEvent& made) {
         made.name = eventName;
         made.parameters.assign(parameters.begin(), parameters.end());
         made.predefined = AnalyticExtensions::ReadPredefinedValues();

@@ -37,8 +37,6 @@ void LogEvent(SentEvent& event) {
 struct SinkState {
     std::vector<FirebaseAnalytic::EventArgs> analyticsEvents;
     bool isInitialized = false;
-    // Carries the events that are sent to the worker.
-    TKAnalyticsRecordPool<SentEvent> sentEvents{&LogEvent};
 };
 
 SinkState& State() {
@@ -82,7 +80,7 @@ void FirebaseAnalytic::SendEvent(const std::string& eventName, std::vector<servi
 void FirebaseAnalytic::SendStoredEvents() {
     SinkState& state = State();
     for (EventArgs& event : state.analyticsEvents) {
-        state.sentEvents.Post([&](SentEvent& sent) {
+        TKAnalyticsWorker::PostRecord<&LogEvent>([&](SentEvent& sent) {
             sent.eventId = event.EventId;
             sent.parameters = event.Parameters;
         });

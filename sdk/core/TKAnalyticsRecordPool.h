@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -18,9 +17,10 @@ namespace Tarvix {
 // until the run of jobs ends; then the run's records go back to the pool in one step, so the
 // threads meet once a run, not once an event. The pool grows in blocks, each made in one call.
 //
-// A pool is never destroyed: the worker's batch end refers to it for the rest of the process.
+// The worker owns its pools (TKAnalyticsWorker::PostRecord makes them) and destroys them after
+// its last run.
 template <typename Record>
-class TKAnalyticsRecordPool {
+class TKAnalyticsRecordPool final : public TKAnalyticsWorker::Pool {
 public:
     using Handler = void (*)(Record&);
 
@@ -28,33 +28,11 @@ public:
     // touch covers them: most events have fewer.
     static constexpr std::size_t PARAMETER_ROOM = 4;
 
-    explicit TKAnalyticsRecordPool(Handler handler) : _handler(handler) {
-        TKAnalyticsWorker::AtBatchEnd([this] { EndRun(); });
-    }
+    explicit TKAnalyticsRecordPool(Handler handler) : _handler(handler) {}
     TKAnalyticsRecordPool(const TKAnalyticsRecordPool&) = delete;
     TKAnalyticsRecordPool& operator=(const TKAnalyticsRecordPool&) = delete;
 
-    // Any thread: `fill` writes the record there and then, and the handler gets it on the worker,
-    // after every job posted before.
-    template <typename Fill>
-    void Post(Fill&& fill) {
-        Record* pooled = Take();
-        std::forward<Fill>(fill)(*pooled);
-        TKAnalyticsWorker::Post([this, pooled] { Handle(*pooled); });
-    }
-
-private:
-    static constexpr std::size_t kBlockSize = 512;
-
-    // Returns the record to the pool's run list however the handler ends.
-    struct Giving {
-        TKAnalyticsRecordPool& pool;
-        Record& record;
-        ~Giving() { pool._given.push_back(&record); }
-    };
-
-    Record* Take() {
-        std::lock_guard lock(_mutex);
+    void* Take() override {
         if (_free.empty()) {
             auto& block = _blocks.emplace_back(std::make_unique<Record[]>(kBlockSize));
             _free.reserve(_free.size() + kBlockSize);
@@ -67,27 +45,51 @@ private:
         return record;
     }
 
+    // On the worker.
     void Handle(Record& record) {
         const Giving giving{*this, record};
         _handler(record);
     }
 
-    void EndRun() {
-        if (_given.empty()) {
-            return;
-        }
-        std::lock_guard lock(_mutex);
+    void EndRun() override {
         _free.insert(_free.end(), _given.begin(), _given.end());
         _given.clear();
     }
 
+private:
+    static constexpr std::size_t kBlockSize = 512;
+
+    // Returns the record to the pool's run list however the handler ends.
+    struct Giving {
+        TKAnalyticsRecordPool& pool;
+        Record& record;
+        ~Giving() { pool._given.push_back(&record); }
+    };
+
     const Handler _handler;
-    std::mutex _mutex;
-    // Guarded by _mutex.
+    // Guarded by the worker's lock.
     std::vector<std::unique_ptr<Record[]>> _blocks;
     std::vector<Record*> _free;
     // The worker's: the records of the current run.
     std::vector<Record*> _given;
 };
+
+template <auto Handler, typename Fill>
+void TKAnalyticsWorker::PostRecord(Fill&& fill) {
+    using Record = typename HandlerOf<decltype(Handler)>::RecordType;
+    using RecordPool = TKAnalyticsRecordPool<Record>;
+    const Lent lent = TakeRecord(PoolIndex<Handler>(), []() -> std::unique_ptr<Pool> {
+        return std::make_unique<RecordPool>(Handler);
+    });
+    if (lent.pool == nullptr) {
+        auto record = std::make_shared<Record>();
+        std::forward<Fill>(fill)(*record);
+        Post([record] { Handler(*record); });
+        return;
+    }
+    Record& record = *static_cast<Record*>(lent.record);
+    std::forward<Fill>(fill)(record);
+    Post([pool = static_cast<RecordPool*>(lent.pool), &record] { pool->Handle(record); });
+}
 
 }  // namespace Tarvix

@@ -41,13 +41,27 @@ std::unique_ptr<engine::GameObject> BuildTarvixControllerResource() {
     return sdkObject;
 }
 
-// The platform client the SDK made at start-up; none while a host (a test) installed its own.
+// The analytics worker and the platform client the SDK made at start-up; none of either while a
+// host (a test) made its own.
+std::unique_ptr<TKAnalyticsWorker>& OwnAnalyticsWorker() {
+    static std::unique_ptr<TKAnalyticsWorker> worker;
+    return worker;
+}
+
 std::unique_ptr<Drelt::Platform::DreltPlatformClient::Installed>& OwnPlatformClient() {
     static std::unique_ptr<Drelt::Platform::DreltPlatformClient::Installed> client;
     return client;
 }
 
-// First of the start: everything after it reaches the platform client.
+// First of the start: what the game reported before it waits for the worker, and the platform
+// client's threads hand their results to it until they end.
+void StartAnalyticsWorker() {
+    if (TKAnalyticsWorker::Current() == nullptr) {
+        OwnAnalyticsWorker() = std::make_unique<TKAnalyticsWorker>();
+    }
+}
+
+// Everything after it reaches the platform client.
 void StartPlatformClient() {
     if (Drelt::Platform::DreltPlatformClient::Current() == nullptr) {
         OwnPlatformClient() = std::make_unique<Drelt::Platform::DreltPlatformClient::Installed>();
@@ -69,6 +83,7 @@ void RegisterLoadHooks() {
         TypeRegistry<IMono>::Register<TarvixAnalyticsController>();
         TypeRegistry<IMono>::Register<TarvixWalletCheckController>();
         engine::Resources::Register(std::string(TarvixController::ResourcePath), BuildTarvixControllerResource);
+        engine::LoadHooks::Register(engine::LoadStage::BeforeFirstScene, StartAnalyticsWorker);
         engine::LoadHooks::Register(engine::LoadStage::BeforeFirstScene, StartPlatformClient);
         engine::LoadHooks::Register(engine::LoadStage::BeforeFirstScene, TarvixConfigs::Init);
         engine::LoadHooks::Register(engine::LoadStage::BeforeFirstScene, TarvixController::Initialize);
@@ -83,9 +98,11 @@ void ShutDown() {
     if (!TKPlatformController::AwaitDisposed()) {
         Drelt::Platform::DreltPlatformClient::Close();
     }
-    // Made first, destroyed last: the analytics still posted may hand it their events until here.
+    // What the analytics still posted hands its events to the platform client before it goes;
+    // the worker goes last, after the results the client's threads posted until they ended.
     TKAnalyticsWorker::Flush();
     OwnPlatformClient().reset();
+    OwnAnalyticsWorker().reset();
 }
 
 }  // namespace Tarvix

@@ -6,7 +6,6 @@
 #include "game/controller/SaveClocks.h"
 #include "game/scene/AirportScene.h"
 
-#include "sdk/core/TKAnalyticsWorker.h"
 #include "services/gameanalytics/GameAnalyticsRemoteConfig.h"
 
 #include "engine/core/FrameLoop.h"
@@ -51,8 +50,6 @@ protected:
 
     void TearDown() override {
         SaveClocks::Set([] { return std::chrono::system_clock::now(); }, engine::Clock::System());
-        // The SDK's analytics worker writes what the game reported into the data directory.
-        Tarvix::TKAnalyticsWorker::Flush();
         std::filesystem::remove_all(_dataDirectory);
     }
 

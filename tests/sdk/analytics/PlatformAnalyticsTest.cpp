@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <string>
 #include <thread>
@@ -196,6 +197,33 @@ TEST_F(PlatformAnalyticsTest, AtQuitTheSessionEndIsAnsweredBeforeTheClientIsClos
     ASSERT_EQ(Stored("SDKSession_End").size(), 1u);
     EXPECT_EQ(Stored("SDKSession_End").front().gameSessionID, TarvixAnalyticsController::CurrentSession()->Id());
     EXPECT_FALSE(log.Contains("still unanswered"));
+}
+
+// The SDK's analytics worker lives from its start to its shut-down: an event reported in between
+// two runs of the SDK in one process is kept, not worked on, until the next start's worker
+// delivers it with that run's session.
+TEST_F(PlatformAnalyticsTest, AnEventReportedAfterShutDownWaitsForTheWorkerOfTheNextStart) {
+    StartSdk();
+    ASSERT_TRUE(Arrives("SDKSession_Start"));
+    Tarvix::ShutDown();
+    ASSERT_EQ(Tarvix::TKAnalyticsWorker::Current(), nullptr);
+    const std::size_t storedBefore =
+        log.Count("[TarvixSDK]|[DreltAnalytic] Tarvix SDK is not initialized yet, storing events");
+
+    TarvixEvent::SendCustomEvent("Between_Runs", {});
+    std::atomic<bool> ran{false};
+    Tarvix::TKAnalyticsWorker::Post([&] { ran = true; });
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(ran) << "nothing runs after shut-down";
+    EXPECT_EQ(log.Count("[TarvixSDK]|[DreltAnalytic] Tarvix SDK is not initialized yet, storing events"), storedBefore);
+
+    StartSdk();
+    ASSERT_NE(Tarvix::TKAnalyticsWorker::Current(), nullptr);
+    ASSERT_TRUE(Arrives("Between_Runs"));
+    EXPECT_TRUE(ran);
+    ASSERT_TRUE(RunUntil([&] { return Stored("SDKSession_Start").size() == 2; }));
+    EXPECT_EQ(Stored("Between_Runs").front().gameSessionID, TarvixAnalyticsController::CurrentSession()->Id());
+    EXPECT_EQ(log.Count("Sending An Event With Name:Between_Runs"), 1u);
 }
 
 // The platform client runs on a fast clock, so its 30-second timeouts pass in well under a second.
