@@ -46,7 +46,8 @@ public:
     // Adds an action that runs on every worker after every run of jobs.
     static void AtBatchEnd(Job action);
     // Returns once every job posted to the current worker before the call has run, with the
-    // batch end after it; at once without a worker. Never from a job.
+    // batch end after it; at once without a worker. Any thread but the worker's, while the owner
+    // does not end the worker.
     static void Flush();
 
     // What a worker keeps for each record handler (see TKAnalyticsRecordPool). Both calls come
