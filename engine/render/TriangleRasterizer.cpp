@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -55,7 +56,7 @@ std::int64_t ToFixed(double coordinate) {
     return static_cast<std::int64_t>(std::floor(coordinate * kFixedOne + 0.5));
 }
 
-Tap TapAt(std::int64_t fixed, int size) {
+inline Tap TapAt(std::int64_t fixed, int size) {
     const auto first = static_cast<int>(
         std::clamp<std::int64_t>(fixed >> kFixedShift, -1, static_cast<std::int64_t>(size)));
     return {std::clamp(first, 0, size - 1), std::clamp(first + 1, 0, size - 1),
@@ -68,25 +69,30 @@ struct TexelRows {
     const std::uint8_t* bottom;
     std::uint32_t weight;
 
-    TexelRows(const Texture& texture, const Tap& row) : weight(row.weight) {
-        const std::uint8_t* pixels = texture.Pixels().data();
-        const auto rowBytes = static_cast<std::size_t>(texture.Width()) * 4;
-        top = pixels + static_cast<std::size_t>(row.first) * rowBytes;
-        bottom = pixels + static_cast<std::size_t>(row.second) * rowBytes;
-    }
+    TexelRows(const std::uint8_t* pixels, std::size_t rowBytes, const Tap& row)
+        : top(pixels + static_cast<std::size_t>(row.first) * rowBytes),
+          bottom(pixels + static_cast<std::size_t>(row.second) * rowBytes),
+          weight(row.weight) {}
 
     // The two rows mixed, for the texels from first on; true when they all came out the same.
+    // Mixing a texel with itself or with a weight of 0 gives it back unchanged, so the rows are
+    // mixed without looking at them first, and one row alone is copied.
     bool Blend(int first, std::span<Pixel> mixed) const {
         const std::uint8_t* upper = top + static_cast<std::size_t>(first) * 4;
-        const std::uint8_t* lower = bottom + static_cast<std::size_t>(first) * 4;
+        if (weight == 0 || top == bottom) {
+            std::memcpy(mixed.data(), upper, mixed.size_bytes());
+        } else {
+            const std::uint8_t* lower = bottom + static_cast<std::size_t>(first) * 4;
+            for (Pixel& texel : mixed) {
+                texel = packed::Mix(packed::Load(upper), packed::Load(lower), weight);
+                upper += 4;
+                lower += 4;
+            }
+        }
+        const Pixel leading = mixed[0];
         Pixel differences = 0;
-        for (Pixel& texel : mixed) {
-            const Pixel above = packed::Load(upper);
-            const Pixel below = packed::Load(lower);
-            texel = above == below ? above : packed::Mix(above, below, weight);
-            differences |= texel ^ mixed[0];
-            upper += 4;
-            lower += 4;
+        for (const Pixel texel : mixed) {
+            differences |= texel ^ leading;
         }
         return differences == 0;
     }
@@ -138,6 +144,13 @@ void FillSpan(std::uint8_t* row, int from, int to, Pixel colour) {
     std::uint8_t* const end = row + static_cast<std::size_t>(to) * 4;
     const std::uint32_t alpha = packed::Alpha(colour);
     if (alpha == 255) {
+        // Whole blocks are stored a block at a time, then the pixels left over one by one.
+        constexpr std::size_t kBlock = 16;
+        std::array<Pixel, kBlock> block;
+        block.fill(colour);
+        for (; end - pixel >= static_cast<std::ptrdiff_t>(sizeof block); pixel += sizeof block) {
+            std::memcpy(pixel, block.data(), sizeof block);
+        }
         for (; pixel < end; pixel += 4) {
             packed::Store(pixel, colour);
         }
@@ -224,22 +237,43 @@ bool DrawLevelRectangle(Texture& target, const Mesh& mesh, const Texture* textur
         column.second -= firstTexel;
     }
     std::vector<Pixel> blended(static_cast<std::size_t>(lastTexel - firstTexel + 1));
+    // The blend the samples in source were taken from, empty before the first.
+    std::vector<Pixel> sampled;
+    std::vector<Pixel> source(columns.size());
+    bool sourceOpaque = false;
+    const std::uint8_t* texels = texture->Pixels().data();
+    const auto textureRowBytes = static_cast<std::size_t>(texture->Width()) * 4;
     Tinter tinted(tint);
     for (int y = top; y < bottom; ++y) {
         const double v = a.uv.y + (y + 0.5 - y0) * vPerPixel;
-        const TexelRows rows(*texture,
+        const TexelRows rows(texels, textureRowBytes,
                              TapAt(ToFixed(v * texture->Height() - 0.5), texture->Height()));
+        std::uint8_t* row = pixels + y * targetRowBytes;
         // A row of one colour, as in plain panels and level gradients, is a fill.
         if (rows.Blend(firstTexel, blended)) {
-            FillSpan(pixels + y * targetRowBytes, left, right, tinted(blended[0]));
+            FillSpan(row, left, right, tinted(blended[0]));
             continue;
         }
-        std::uint8_t* pixel = pixels + y * targetRowBytes + static_cast<std::size_t>(left) * 4;
-        for (const Tap& column : columns) {
-            const Pixel near = blended[static_cast<std::size_t>(column.first)];
-            const Pixel far = blended[static_cast<std::size_t>(column.second)];
-            const Pixel texel = near == far ? near : packed::Mix(near, far, column.weight);
-            packed::BlendInto(pixel, tinted(texel));
+        // Rows that blend the same, as in art stretched upwards, take the same samples.
+        if (blended != sampled) {
+            Pixel alphas = packed::kOpaque;
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                const Tap& column = columns[i];
+                const Pixel near = blended[static_cast<std::size_t>(column.first)];
+                const Pixel far = blended[static_cast<std::size_t>(column.second)];
+                source[i] = tinted(packed::Mix(near, far, column.weight));
+                alphas &= source[i];
+            }
+            sourceOpaque = packed::Alpha(alphas) == 255;
+            sampled = blended;
+        }
+        std::uint8_t* pixel = row + static_cast<std::size_t>(left) * 4;
+        if (sourceOpaque) {
+            std::memcpy(pixel, source.data(), source.size() * sizeof(Pixel));
+            continue;
+        }
+        for (const Pixel colour : source) {
+            packed::BlendInto(pixel, colour);
             pixel += 4;
         }
     }
@@ -388,6 +422,16 @@ public:
             uStep = ToFixed(_u.perX);
             vStep = ToFixed(_v.perX);
         }
+        const std::uint8_t* texels = nullptr;
+        std::size_t textureRowBytes = 0;
+        int width = 0;
+        int height = 0;
+        if (_texture != nullptr) {
+            texels = _texture->Pixels().data();
+            width = _texture->Width();
+            height = _texture->Height();
+            textureRowBytes = static_cast<std::size_t>(width) * 4;
+        }
         Tinter tinted(_colour);
         std::uint8_t* pixel = row + static_cast<std::size_t>(from) * 4;
         for (int i = from; i < to; ++i, pixel += 4) {
@@ -399,8 +443,8 @@ public:
                 }
             }
             if (_texture != nullptr) {
-                const TexelRows rows(*_texture, TapAt(v, _texture->Height()));
-                const Pixel texel = rows.Sample(TapAt(u, _texture->Width()));
+                const TexelRows rows(texels, textureRowBytes, TapAt(v, height));
+                const Pixel texel = rows.Sample(TapAt(u, width));
                 shade = _oneColour ? tinted(texel) : packed::Modulate(texel, shade);
                 u += uStep;
                 v += vStep;
