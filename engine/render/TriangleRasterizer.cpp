@@ -63,6 +63,25 @@ inline Tap TapAt(std::int64_t fixed, int size) {
             static_cast<std::uint32_t>((fixed >> (kFixedShift - 8)) & 255)};
 }
 
+// Mix for the pixels of one block, channel by channel: a channel's a * (256 - weight) + b * weight
+// + 128 stays below 65536, so a block is worked in 16-bit lanes, several channels per
+// instruction.
+constexpr std::size_t kMixBlockPixels = 4;
+
+void MixBlock(const std::uint8_t* a, const std::uint8_t* b, std::uint32_t weight,
+              std::uint8_t* mixed) {
+    constexpr std::size_t kChannels = kMixBlockPixels * 4;
+    const auto share = static_cast<std::uint16_t>(weight);
+    const auto keep = static_cast<std::uint16_t>(256 - weight);
+    std::array<std::uint16_t, kChannels> sums;
+    for (std::size_t i = 0; i < kChannels; ++i) {
+        sums[i] = static_cast<std::uint16_t>(a[i] * keep + b[i] * share + 128);
+    }
+    for (std::size_t i = 0; i < kChannels; ++i) {
+        mixed[i] = static_cast<std::uint8_t>(sums[i] >> 8);
+    }
+}
+
 // The texture's rows for one row tap, and the sample at one column tap.
 struct TexelRows {
     const std::uint8_t* top;
@@ -83,10 +102,14 @@ struct TexelRows {
             std::memcpy(mixed.data(), upper, mixed.size_bytes());
         } else {
             const std::uint8_t* lower = bottom + static_cast<std::size_t>(first) * 4;
-            for (Pixel& texel : mixed) {
-                texel = packed::Mix(packed::Load(upper), packed::Load(lower), weight);
-                upper += 4;
-                lower += 4;
+            auto* out = reinterpret_cast<std::uint8_t*>(mixed.data());
+            std::size_t done = 0;
+            for (; done + kMixBlockPixels <= mixed.size(); done += kMixBlockPixels) {
+                MixBlock(upper + done * 4, lower + done * 4, weight, out + done * 4);
+            }
+            for (; done < mixed.size(); ++done) {
+                mixed[done] = packed::Mix(packed::Load(upper + done * 4),
+                                          packed::Load(lower + done * 4), weight);
             }
         }
         const Pixel leading = mixed[0];
