@@ -112,12 +112,8 @@ struct TexelRows {
                                           packed::Load(lower + done * 4), weight);
             }
         }
-        const Pixel leading = mixed[0];
-        Pixel differences = 0;
-        for (const Pixel texel : mixed) {
-            differences |= texel ^ leading;
-        }
-        return differences == 0;
+        // All the same exactly when each equals the next.
+        return std::memcmp(mixed.data(), mixed.data() + 1, mixed.size_bytes() - sizeof(Pixel)) == 0;
     }
 
     // Inside a patch of one colour, as in most of the art drawn by code, no mixing is needed.
