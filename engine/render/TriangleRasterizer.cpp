@@ -255,6 +255,12 @@ bool DrawLevelRectangle(Texture& target, const Mesh& mesh, const Texture* textur
         column.first -= firstTexel;
         column.second -= firstTexel;
     }
+    // A picture drawn at its own size, as a text run is, takes each pixel from one texel.
+    bool texelPerPixel = true;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        texelPerPixel = texelPerPixel && columns[i].first == static_cast<int>(i) &&
+                        columns[i].weight == 0;
+    }
     std::vector<Pixel> blended(static_cast<std::size_t>(lastTexel - firstTexel + 1));
     // The blend the samples in source were taken from, empty before the first.
     std::vector<Pixel> sampled;
@@ -276,12 +282,19 @@ bool DrawLevelRectangle(Texture& target, const Mesh& mesh, const Texture* textur
         // Rows that blend the same, as in art stretched upwards, take the same samples.
         if (blended != sampled) {
             Pixel alphas = packed::kOpaque;
-            for (std::size_t i = 0; i < columns.size(); ++i) {
-                const Tap& column = columns[i];
-                const Pixel near = blended[static_cast<std::size_t>(column.first)];
-                const Pixel far = blended[static_cast<std::size_t>(column.second)];
-                source[i] = tinted(packed::Mix(near, far, column.weight));
-                alphas &= source[i];
+            if (texelPerPixel) {
+                for (std::size_t i = 0; i < source.size(); ++i) {
+                    source[i] = tinted(blended[i]);
+                    alphas &= source[i];
+                }
+            } else {
+                for (std::size_t i = 0; i < columns.size(); ++i) {
+                    const Tap& column = columns[i];
+                    const Pixel near = blended[static_cast<std::size_t>(column.first)];
+                    const Pixel far = blended[static_cast<std::size_t>(column.second)];
+                    source[i] = tinted(packed::Mix(near, far, column.weight));
+                    alphas &= source[i];
+                }
             }
             sourceOpaque = packed::Alpha(alphas) == 255;
             sampled = blended;
