@@ -113,6 +113,11 @@ void Autoplay::CountPurchases(const Controller& game) {
 }
 
 void Autoplay::Decide(Controller& game) {
+    // A launch after time away opens with the credit already paid; the player takes it and plays on.
+    if (Shown(game.views.welcomeBackWindow.window)) {
+        game.CollectAwayEarnings();
+        return;
+    }
     if (Shown(game.views.birdWindow.window)) {
         game.CollectBird();
         return;

@@ -1,8 +1,10 @@
 #include "tests/game/MoneyTestSupport.h"
 #include "tests/game/SavedGameFixture.h"
 
+#include "game/autoplay/Autoplay.h"
 #include "game/money/MoneyText.h"
 
+#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
@@ -82,6 +84,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AwayCase>& info) { return std::string(info.param.name); });
 
 class AwayEarningsTest : public SavedGameFixture {};
+
+TEST_F(AwayEarningsTest, TheAutoplayTakesTheCreditAndPlaysOn) {
+    Controller& first = Launch();
+    StopBuses(first);
+    first.SaveGame();
+    MoveWall(1h);
+    Controller& back = Launch();
+    RunFrames(1);
+    ASSERT_TRUE(back.views.welcomeBackWindow.window->ActiveSelf());
+    const GroupArray credited = back.money;
+
+    engine::FrameLoop loop;
+    const AutoplayReport report = Autoplay::Play(loop, 1.0);
+
+    EXPECT_FALSE(back.views.welcomeBackWindow.window->ActiveSelf());
+    EXPECT_GT(report.purchases, 0);
+    EXPECT_EQ(ResourceEvents().size(), 1u);
+    EXPECT_NE(back.money, credited);
+}
 
 TEST_F(AwayEarningsTest, ASaveInterruptedBetweenCreditAndStampNeverCreditsTwice) {
     Launch().SaveGame();
