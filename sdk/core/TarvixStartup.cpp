@@ -21,6 +21,7 @@
 #include "sdk/wallet/TarvixWalletCheckController.h"
 #include "sdk/wallet/views/TarvixOverlayBuilder.h"
 #include "sdk/wallet/views/TarvixViewController.h"
+#include "services/firebase/FirebaseWorker.h"
 #include "services/walletconnect/WalletConnect.h"
 
 namespace Tarvix {
@@ -41,8 +42,8 @@ std::unique_ptr<engine::GameObject> BuildTarvixControllerResource() {
     return sdkObject;
 }
 
-// The analytics worker and the platform client the SDK made at start-up; none of either while a
-// host (a test) made its own.
+// The analytics worker, the platform client and the Firebase worker the SDK made at start-up;
+// none of one while a host (a test) made its own.
 std::unique_ptr<TKAnalyticsWorker>& OwnAnalyticsWorker() {
     static std::unique_ptr<TKAnalyticsWorker> worker;
     return worker;
@@ -51,6 +52,11 @@ std::unique_ptr<TKAnalyticsWorker>& OwnAnalyticsWorker() {
 std::unique_ptr<Drelt::Platform::DreltPlatformClient::Installed>& OwnPlatformClient() {
     static std::unique_ptr<Drelt::Platform::DreltPlatformClient::Installed> client;
     return client;
+}
+
+std::unique_ptr<services::FirebaseWorker>& OwnFirebaseWorker() {
+    static std::unique_ptr<services::FirebaseWorker> worker;
+    return worker;
 }
 
 // First of the start: what the game reported before it waits for the worker, and the platform
@@ -65,6 +71,13 @@ void StartAnalyticsWorker() {
 void StartPlatformClient() {
     if (Drelt::Platform::DreltPlatformClient::Current() == nullptr) {
         OwnPlatformClient() = std::make_unique<Drelt::Platform::DreltPlatformClient::Installed>();
+    }
+}
+
+// Before the controllers, whose start asks Firebase for its dependencies and remote values.
+void StartFirebaseWorker() {
+    if (services::FirebaseWorker::Current() == nullptr) {
+        OwnFirebaseWorker() = std::make_unique<services::FirebaseWorker>();
     }
 }
 
@@ -85,6 +98,7 @@ void RegisterLoadHooks() {
         engine::Resources::Register(std::string(TarvixController::ResourcePath), BuildTarvixControllerResource);
         engine::LoadHooks::Register(engine::LoadStage::BeforeFirstScene, StartAnalyticsWorker);
         engine::LoadHooks::Register(engine::LoadStage::BeforeFirstScene, StartPlatformClient);
+        engine::LoadHooks::Register(engine::LoadStage::BeforeFirstScene, StartFirebaseWorker);
         engine::LoadHooks::Register(engine::LoadStage::BeforeFirstScene, TarvixConfigs::Init);
         engine::LoadHooks::Register(engine::LoadStage::BeforeFirstScene, TarvixController::Initialize);
         engine::LoadHooks::Register(engine::LoadStage::AfterFirstScene, TKPlatformController::Init);
@@ -95,6 +109,9 @@ void ShutDown() {
     if (TarvixController* root = TarvixController::Instance()) {
         engine::Object::DestroyImmediate(root->GetGameObject());
     }
+    // The controllers that asked Firebase are gone; its jobs reach neither the client nor the
+    // analytics worker.
+    OwnFirebaseWorker().reset();
     if (!TKPlatformController::AwaitDisposed()) {
         Drelt::Platform::DreltPlatformClient::Close();
     }

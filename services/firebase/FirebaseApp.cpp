@@ -17,7 +17,7 @@ std::atomic<bool> gAvailable{false};
 FirebaseTask<DependencyStatus> FirebaseApp::CheckAndFixDependenciesAsync() {
     FirebaseMainThread::EnsurePump();
     FirebaseTask<DependencyStatus> task;
-    FirebaseWorker::Shared().Post([task](std::stop_token) {
+    FirebaseWorker::Post([task](std::stop_token) {
         const bool available = engine::Settings::GetBool("firebase.dependencies_available", true);
         gAvailable = available;
         task.Succeed(available ? DependencyStatus::Available : DependencyStatus::UnavailableMissing);

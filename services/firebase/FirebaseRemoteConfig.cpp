@@ -72,7 +72,7 @@ std::variant<std::string, Values> Download(const std::stop_token& stop) {
 
 FirebaseTask<> FirebaseRemoteConfig::SetDefaultsAsync(Defaults defaults) {
     FirebaseTask<> task;
-    FirebaseWorker::Shared().Post([task, defaults = std::move(defaults)](std::stop_token) {
+    FirebaseWorker::Post([task, defaults = std::move(defaults)](std::stop_token) {
         Values texts;
         for (const auto& [key, value] : defaults) {
             texts[key] = std::holds_alternative<bool>(value) ? (std::get<bool>(value) ? "true" : "false")
@@ -90,7 +90,7 @@ FirebaseTask<> FirebaseRemoteConfig::SetDefaultsAsync(Defaults defaults) {
 
 FirebaseTask<> FirebaseRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
     FirebaseTask<> task;
-    FirebaseWorker::Shared().Post([task, cacheExpiration](std::stop_token stop) {
+    FirebaseWorker::Post([task, cacheExpiration](std::stop_token stop) {
         auto& state = State();
         engine::Clock* clock = nullptr;
         bool cached = false;
@@ -121,7 +121,7 @@ FirebaseTask<> FirebaseRemoteConfig::FetchAsync(std::chrono::seconds cacheExpira
 
 FirebaseTask<bool> FirebaseRemoteConfig::ActivateAsync() {
     FirebaseTask<bool> task;
-    FirebaseWorker::Shared().Post([task](std::stop_token) {
+    FirebaseWorker::Post([task](std::stop_token) {
         bool activated = false;
         {
             auto& state = State();

@@ -17,7 +17,7 @@ namespace services {
 
 // The outcome of an asynchronous Firebase call, with continuations. A continuation added with
 // ContinueWith runs on the thread that completes the task (a Firebase worker thread), or, when the
-// task is already complete, on the shared Firebase worker, so it never runs on the caller's (main)
+// task is already complete, on the current Firebase worker, so it never runs on the caller's (main)
 // thread; one added with
 // ContinueWithOnMainThread runs from the Firebase main-thread pump (see FirebaseMainThread).
 // Continuations run in the order they were added, outside the task's lock.
@@ -54,7 +54,7 @@ public:
                 return;
             }
         }
-        FirebaseWorker::Shared().Post(
+        FirebaseWorker::Post(
             [continuation = std::move(continuation), task = *this](std::stop_token) { continuation(task); });
     }
 

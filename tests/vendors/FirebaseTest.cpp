@@ -2,9 +2,12 @@
 
 #include <ostream>
 #include <chrono>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "devworld/remoteconfig/RemoteConfigServer.h"
 #include "engine/core/FrameLoop.h"
@@ -13,6 +16,7 @@
 #include "engine/platform/Settings.h"
 #include "services/firebase/FirebaseApp.h"
 #include "services/firebase/FirebaseRemoteConfig.h"
+#include "services/firebase/FirebaseWorker.h"
 #include "tests/vendors/TempDataDirectory.h"
 
 namespace {
@@ -61,11 +65,42 @@ protected:
 
     vendors::test::TempDataDirectory data;
     engine::FrameLoop loop;
+    services::FirebaseWorker worker;
     std::unique_ptr<devworld::RemoteConfigServer> server;
 };
 
+// One worker at a time; what is posted between two workers waits and runs first on the next.
+TEST(FirebaseWorkerTest, JobsPostedBetweenWorkersRunFirstOnTheNextOne) {
+    using services::FirebaseWorker;
+    std::mutex mutex;
+    std::vector<int> ran;
+    std::promise<void> thirdRan;
+    const auto record = [&](int job) {
+        return [&, job](std::stop_token) {
+            std::lock_guard lock(mutex);
+            ran.push_back(job);
+            if (job == 3) thirdRan.set_value();
+        };
+    };
+    {
+        const FirebaseWorker first;
+        EXPECT_EQ(FirebaseWorker::Current(), &first);
+        EXPECT_THROW(FirebaseWorker{}, std::logic_error);
+    }
+    EXPECT_EQ(FirebaseWorker::Current(), nullptr);
+    FirebaseWorker::Post(record(1));
+    FirebaseWorker::Post(record(2));
+
+    const FirebaseWorker second;
+    FirebaseWorker::Post(record(3));
+    ASSERT_EQ(thirdRan.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
 TEST(FirebaseDependencyTest, ASettingMakesTheDependenciesUnavailable) {
     engine::FrameLoop loop;
+    const services::FirebaseWorker worker;
     engine::Settings::Set("firebase.dependencies_available", "false");
     const auto check = services::FirebaseApp::CheckAndFixDependenciesAsync();
     ASSERT_TRUE(Completes(loop, check));

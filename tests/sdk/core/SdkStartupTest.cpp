@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LoadHooks.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Subscription.h"
 #include "engine/core/Time.h"
 #include "engine/platform/CredentialStore.h"
 #include "engine/platform/Preferences.h"
@@ -21,9 +22,11 @@
 #include "sdk/core/IMono.h"
 #include "sdk/core/TKPlatformController.h"
 #include "sdk/core/TarvixController.h"
+#include "sdk/core/TarvixFirebaseController.h"
 #include "sdk/public/TarvixStartup.h"
 #include "sdk/core/TypeRegistry.h"
 #include "sdk/core/UserLoginData.h"
+#include "services/firebase/FirebaseWorker.h"
 #include "tests/sdk/core/SdkStartupFixture.h"
 
 namespace sdktest {
@@ -194,6 +197,23 @@ TEST_F(SdkStartupTest, TheSdkOwnsThePlatformClientItMadeAndLeavesAHostsOwnAlone)
     EXPECT_TRUE(hosts.Client().LoginResponse().has_value());
     Tarvix::ShutDown();
     EXPECT_EQ(DreltPlatformClient::Current(), &hosts.Client());
+}
+
+// The SDK's Firebase worker lives from start-up to shut-down, and a start after a shut-down in
+// the same process makes a new one that answers Firebase again.
+TEST_F(SdkStartupTest, FirebaseAnswersAgainAfterAShutDownAndASecondStart) {
+    int firebaseInitialized = 0;
+    const engine::Subscription counted =
+        Tarvix::TarvixFirebaseController::Initialized.SubscribeScoped([&] { ++firebaseInitialized; });
+    StartApp();
+    ASSERT_NE(services::FirebaseWorker::Current(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return firebaseInitialized == 1; }));
+    Tarvix::ShutDown();
+    EXPECT_EQ(services::FirebaseWorker::Current(), nullptr);
+
+    StartApp();
+    ASSERT_NE(services::FirebaseWorker::Current(), nullptr);
+    EXPECT_TRUE(RunUntil([&] { return firebaseInitialized == 2; }));
 }
 
 TEST_F(SdkStartupTest, ASecondLaunchSendsTheSavedCredentialsAndTheServerSeesTheSameUser) {
