@@ -3,6 +3,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 #include "platform/handlers/RewardingWindowRequestHandler.h"
 #include "platform/handlers/TokenBalanceRequestHandler.h"
@@ -12,6 +13,28 @@ namespace Drelt::Platform {
 namespace {
 
 std::atomic<PlatformClient*> current{nullptr};
+// Forwarded calls under way on any thread. The installed client ends only once it is no longer
+// current and every call that may have found it has returned.
+std::atomic<int> callsUnderWay{0};
+
+// The current client for the length of one forwarded call.
+class CurrentClient {
+public:
+    CurrentClient() {
+        callsUnderWay.fetch_add(1);
+        _client = current.load();
+    }
+    ~CurrentClient() { callsUnderWay.fetch_sub(1); }
+    CurrentClient(const CurrentClient&) = delete;
+    CurrentClient& operator=(const CurrentClient&) = delete;
+
+    PlatformClient& operator*() const { return *_client; }
+    PlatformClient* operator->() const { return _client; }
+    explicit operator bool() const { return _client != nullptr; }
+
+private:
+    PlatformClient* _client;
+};
 
 void LogDropped(std::string_view operation) {
     engine::Log::Warning("[DreltPlatformClient] There is no platform client; " + std::string(operation) +
@@ -21,7 +44,7 @@ void LogDropped(std::string_view operation) {
 // Runs `operation` on the current client, or logs it as dropped.
 template <typename Operation>
 void OnCurrent(std::string_view name, Operation&& operation) {
-    if (PlatformClient* client = current.load()) {
+    if (const CurrentClient client; client) {
         operation(*client);
     } else {
         LogDropped(name);
@@ -55,8 +78,12 @@ DreltPlatformClient::Installed::Installed() : _client(std::make_unique<PlatformC
 }
 
 DreltPlatformClient::Installed::~Installed() {
-    // Calls made from here on find no client; the client then stops and joins its loops.
+    // Calls made from here on find no client; once the calls that found it have returned, the
+    // client stops and joins its loops.
     current.store(nullptr);
+    while (callsUnderWay.load() > 0) {
+        std::this_thread::yield();
+    }
     _client.reset();
 }
 
@@ -67,14 +94,14 @@ void DreltPlatformClient::SetServer(std::string hostName, std::filesystem::path 
 }
 
 std::string DreltPlatformClient::EndPoint() {
-    const PlatformClient* client = Current();
+    const CurrentClient client;
     return client ? client->EndPoint() : std::string();
 }
 
 std::shared_ptr<TKClient::ServiceClient> DreltPlatformClient::CreateHttpServiceClient(const std::string& endPoint,
                                                                                       bool debugMode) {
-    const PlatformClient* client = Current();
-    if (client == nullptr) {
+    const CurrentClient client;
+    if (!client) {
         throw std::logic_error("There is no platform client to make a service client for.");
     }
     return client->CreateHttpServiceClient(endPoint, debugMode);
@@ -120,19 +147,19 @@ void DreltPlatformClient::GetRewardingWindow(const std::string& nftId) {
 }
 
 void DreltPlatformClient::Close() {
-    if (PlatformClient* client = Current()) {
+    if (const CurrentClient client; client) {
         client->Close();
     }
 }
 
 std::chrono::system_clock::time_point DreltPlatformClient::ServerTime() {
-    const PlatformClient* client = Current();
+    const CurrentClient client;
     return client ? client->ServerTime() : std::chrono::system_clock::now();
 }
 
 bool DreltPlatformClient::Initialized() {
-    const PlatformClient* client = Current();
-    return client != nullptr && client->Initialized();
+    const CurrentClient client;
+    return client && client->Initialized();
 }
 
 void DreltPlatformClient::SetInitialized(bool initialized) {
@@ -140,7 +167,7 @@ void DreltPlatformClient::SetInitialized(bool initialized) {
 }
 
 std::optional<TKClient::LoginResponse> DreltPlatformClient::LoginResponse() {
-    const PlatformClient* client = Current();
+    const CurrentClient client;
     return client ? client->LoginResponse() : std::nullopt;
 }
 
@@ -149,12 +176,12 @@ void DreltPlatformClient::SetLoginResponse(TKClient::LoginResponse response) {
 }
 
 std::string DreltPlatformClient::SessionId() {
-    const PlatformClient* client = Current();
+    const CurrentClient client;
     return client ? client->SessionId() : std::string();
 }
 
 engine::Clock& DreltPlatformClient::TimeSource() {
-    PlatformClient* client = Current();
+    const CurrentClient client;
     return client ? client->TimeSource() : engine::Clock::System();
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -343,6 +344,51 @@ TEST_F(DreltPlatformClientTest, InitializeAfterCloseRunsOneMainLoopOnAFreshClien
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(Clock().LoopSleepers(), 1u);  // one main loop, no executor yet
     EXPECT_FALSE(log.Contains("Main Loop is not processing"));
+}
+
+// A static call that found the installed client keeps it alive until it returns, even when
+// another thread ends the client meanwhile.
+TEST(InstalledPlatformClientTest, TheClientEndsOnlyAfterTheCallsThatFoundItReturn) {
+    auto installed = std::make_unique<DreltPlatformClient::Installed>();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool insideCall = false;
+    bool letCallReturn = false;
+    const auto blockingFactory = [&](const std::string&, bool) -> std::shared_ptr<TKClient::ServiceClient> {
+        std::unique_lock lock(mutex);
+        insideCall = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return letCallReturn; });
+        return std::make_shared<ScriptedServiceClient>();
+    };
+    std::thread caller([&] {
+        DreltPlatformClient::Initialize(Drelt::Platform::EnvironmentMode::Live, false, blockingFactory,
+                                        engine::Clock::System());
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return insideCall; });
+    }
+
+    std::atomic<bool> ended{false};
+    std::thread ender([&] {
+        installed.reset();
+        ended = true;
+    });
+    while (DreltPlatformClient::Current() != nullptr) {
+        std::this_thread::yield();
+    }
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(ended) << "the client ended while a call was still running on it";
+
+    {
+        std::lock_guard lock(mutex);
+        letCallReturn = true;
+    }
+    changed.notify_all();
+    caller.join();
+    ender.join();
+    EXPECT_TRUE(ended);
 }
 
 // The static names reach the installed client; without one they answer as a client that never
